@@ -124,13 +124,19 @@ EsitoIncasso registra_acconto(TipoIncasso t, Acconto& acconto) {
   esito.codice_intestatario = codice_parte;
 
   const QString chiave = chiave_partita_da_riga(acconto.riga_scelta);
-  esito.numero = registra_con_scadenze(t, m, codice_parte, codice_contro, pos, [&]() -> vmx::Status {
+  esito.numero = registra_con_scadenze(t, m, codice_parte, codice_contro, pos,
+                                       [&](const QString& numero, QString& rifiuto) -> vmx::Status {
     VoceScadenza v;
     const vmx::Status letta = leggi_scadenza(d.scadenzario, chiave, v);
-    // Removed or settled meanwhile on another station: the ledger stays.
-    if (letta == vmx::NON_TROVATO || (letta == vmx::OK && !v.aperta())) return vmx::OK;
+    // Removed or settled meanwhile on another station: a part payment that
+    // took nothing off an instalment could give nothing back.
+    if (letta == vmx::NON_TROVATO || (letta == vmx::OK && !v.aperta())) {
+      rifiuto = QStringLiteral("La rata scelta è stata saldata o eliminata da un'altra postazione: l'acconto non "
+                               "è stato registrato.");
+      return vmx::OK;
+    }
     if (letta != vmx::OK) return letta;
-    return riscrivi_scadenza_letta(d.scadenzario, acconto.residuo, data_a_chiave(acconto.scadenza));
+    return riduci_rata(t, chiave, Valuta::da_double(acconto.residuo), data_a_chiave(acconto.scadenza), numero);
   });
   esito.registrato = !esito.numero.isEmpty();
   if (esito.registrato && letta.trovato()) avvisa_rate_riportate(d.scadenzario, {rata});

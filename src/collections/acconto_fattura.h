@@ -48,10 +48,13 @@ bool proponi_residuo(TipoIncasso t, const QString& riga, double importo, double&
 // counter-account line and the party line (the open-item key of the chosen
 // invoice) for the amount, one kept grid row, and the chosen instalment
 // rewritten with the residue, the due date and the key that follows it,
-// when it is still there and open (otherwise the ledger is left alone). Any
-// failure is reported at its position and leaves nothing written. After the
-// commit it remembers the counter-account and the description, and tells
-// the instalment when the next year's ledger still holds it open
+// naming the part payment and what it took off (TracciaRata). An instalment
+// no longer there or no longer open (another station) refuses the whole
+// registration ("La rata scelta è stata saldata o eliminata da un'altra
+// postazione: l'acconto non è stato registrato."). Any failure is reported
+// at its position and leaves nothing written. After the commit it
+// remembers the counter-account and the description, and tells the
+// instalment when the next year's ledger still holds it open
 // (avvisa_rate_riportate).
 [[nodiscard]] EsitoIncasso registra_acconto(TipoIncasso t, Acconto& a);
 

@@ -2,6 +2,7 @@
 
 #include "collections/scrittura_incasso.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -64,19 +65,23 @@ bool corrisponde(TipoIncasso t, const VoceScadenza& v, const RigaIncasso& r) {
   return stessa_fattura(t, v, r) && v.data_scadenza == data_a_chiave(r.data_scadenza);
 }
 
-// The settled instalment in the write buffer of its ledger.
-const Record& prepara_saldo(TipoIncasso t, const QString& data_saldo) {
-  if (t == TipoIncasso::Incasso) {
-    azzera(sd_scrittura);
-    copia_sd_lettura_scrittura();
-    sd_scrittura.data_incasso = data_saldo;
-    return sd_scrittura;
-  }
-  azzera(sf_scrittura);
-  copia_sf_lettura_scrittura();
-  sf_scrittura.data_pagamento = data_saldo;
-  return sf_scrittura;
+// How a choice of `scegli_fatture` names the invoice of a stored number:
+// its register for customers (what comes before the last five digits; a
+// document's number carries none: register 1), the number as stored for
+// suppliers.
+QString nome_fattura(TipoIncasso t, const QString& numero_fattura) {
+  if (t == TipoIncasso::Pagamento) return QStringLiteral("n. ") + numero_fattura;
+  const QString registro = numero_fattura.left(std::max<qsizetype>(0, numero_fattura.size() - 5));
+  return QStringLiteral("registro ") + (registro.isEmpty() ? QStringLiteral("1") : registro);
 }
+
+// The same after "della rata": "del registro 1", "della fattura n. 4711".
+QString della_fattura(TipoIncasso t, const QString& numero_fattura) {
+  return (t == TipoIncasso::Pagamento ? QStringLiteral("della fattura ") : QStringLiteral("del ")) +
+         nome_fattura(t, numero_fattura);
+}
+
+QString testo_importo(Valuta v) { return formatta(v.a_double(), QStringLiteral("##,###,##0.00")); }
 
 }  // namespace
 
@@ -245,7 +250,8 @@ vmx::Status scorri_partite_parte(TipoIncasso t, const QString& codice,
         h, KEY_PARTE_SCADENZA, vmx::GET_SUCCESSIVO, sd_lettura,
         [&] {
           const VoceScadenza v{chiave, sd_lettura.numero_fattura, sd_lettura.data_fattura, sd_lettura.codice_cliente,
-                               sd_lettura.importo, sd_lettura.data_scadenza, sd_lettura.data_incasso, {}, false};
+                               sd_lettura.importo, sd_lettura.data_scadenza, sd_lettura.data_incasso, {},
+                               sd_lettura.registrazioni, false};
           return v.codice_parte == codice && visita(v);
         },
         &chiave);
@@ -254,7 +260,7 @@ vmx::Status scorri_partite_parte(TipoIncasso t, const QString& codice,
       [&] {
         const VoceScadenza v{chiave, sf_lettura.numero_fattura, sf_lettura.data_fattura, sf_lettura.codice_fornitore,
                              sf_lettura.importo, sf_lettura.data_scadenza, sf_lettura.data_pagamento,
-                             sf_lettura.tipo_pagamento, false};
+                             sf_lettura.tipo_pagamento, sf_lettura.registrazioni, false};
         return v.codice_parte == codice && visita(v);
       },
       &chiave);
@@ -275,12 +281,77 @@ bool stessa_fattura(TipoIncasso t, const VoceScadenza& v, const RigaIncasso& r) 
          v.data_fattura == data_a_chiave(r.data_fattura);
 }
 
-vmx::Status imposta_saldo(TipoIncasso t, const QString& chiave, const QString& data_saldo) {
+vmx::Status salda_rata(TipoIncasso t, const QString& chiave, const QString& data_saldo, const QString& numero) {
   const Scadenzario s = descrittore_incasso(t).scadenzario;
   VoceScadenza v;
   if (leggi_scadenza(s, chiave, v) != vmx::OK) return stato_archivio;
-  Record& letto = t == TipoIncasso::Incasso ? static_cast<Record&>(sd_lettura) : static_cast<Record&>(sf_lettura);
-  return riscrivi(*registro_scadenze(s).handle, letto, prepara_saldo(t, data_saldo));
+  TracciaRata traccia = TracciaRata::da_testo(v.registrazioni);
+  traccia.salda(numero);
+  v.data_saldo = data_saldo;
+  v.registrazioni = traccia.testo();
+  return riscrivi_voce_letta(s, v);
+}
+
+vmx::Status riduci_rata(TipoIncasso t, const QString& chiave, Valuta residuo, const QString& scadenza,
+                        const QString& numero) {
+  const Scadenzario s = descrittore_incasso(t).scadenzario;
+  VoceScadenza v;
+  if (leggi_scadenza(s, chiave, v) != vmx::OK) return stato_archivio;
+  TracciaRata traccia = TracciaRata::da_testo(v.registrazioni);
+  traccia.acconto(numero, (Valuta::da_double(v.importo).al_centesimo() - residuo.al_centesimo()).unita() / 100);
+  v.importo = residuo.a_double();
+  v.data_scadenza = scadenza;
+  v.registrazioni = traccia.testo();
+  return riscrivi_voce_letta(s, v);
+}
+
+bool scegli_fatture(TipoIncasso t, const Incasso& m, const std::vector<VoceScadenza>& aperte,
+                    const std::function<bool(int, const VoceScadenza&)>& presa,
+                    std::array<QString, RIGHE_INCASSO>& scelte) {
+  for (int i = 0; i < RIGHE_INCASSO; ++i) {
+    const RigaIncasso& r = m.righe[i];
+    if (r.importo <= 0 || !scelte[i].isEmpty()) continue;
+    // The invoices the row names, in the order of their first instalment,
+    // each with what is open of it and whether the row covers one exactly.
+    struct Fattura {
+      QString numero;
+      Valuta aperto;
+      bool esatta = false;
+    };
+    std::vector<Fattura> fatture;
+    for (const VoceScadenza& v : aperte) {
+      if (!v.aperta() || !presa(i, v)) continue;
+      auto f = std::find_if(fatture.begin(), fatture.end(), [&](const Fattura& x) { return x.numero == v.numero_fattura; });
+      if (f == fatture.end()) f = fatture.insert(fatture.end(), Fattura{v.numero_fattura, Valuta(), false});
+      f->aperto += Valuta::da_double(v.importo);
+      f->esatta = f->esatta || copertura_riga(r) == Valuta::da_double(v.importo).al_centesimo();
+    }
+    if (fatture.size() < 2) continue;
+    const auto esatte = std::count_if(fatture.begin(), fatture.end(), [](const Fattura& f) { return f.esatta; });
+    if (esatte == 1) {
+      scelte[i] = std::find_if(fatture.begin(), fatture.end(), [](const Fattura& f) { return f.esatta; })->numero;
+      continue;
+    }
+    QStringList elenco;
+    for (const Fattura& f : fatture) elenco << nome_fattura(t, f.numero) + QStringLiteral(" (") + testo_importo(f.aperto) + QLatin1Char(')');
+    const QString fattura = QStringLiteral("fattura n. ") + r.numero.trimmed() + QStringLiteral(" del ") + r.data_fattura;
+    const QString testata = (t == TipoIncasso::Pagamento
+                                 ? QStringLiteral("Le rate aperte della ") + fattura +
+                                       QStringLiteral(" appartengono a più fatture: ")
+                                 : QStringLiteral("La ") + fattura + QStringLiteral(" ha rate aperte in più registri: ")) +
+                            elenco.join(QStringLiteral(", ")) + QStringLiteral(". ");
+    for (const Fattura& f : fatture) {
+      if (esatte > 1 && !f.esatta) continue;
+      if (mostra_messaggio(testata + QStringLiteral("La riga salda la rata ") + della_fattura(t, f.numero) +
+                               QStringLiteral(" (") + testo_importo(f.aperto) + QStringLiteral(")?"),
+                           36, QStringLiteral("Attenzione")) == RISPOSTA_SI) {
+        scelte[i] = f.numero;
+        break;
+      }
+    }
+    if (scelte[i].isEmpty()) return false;
+  }
+  return true;
 }
 
 bool controlla_ingresso_incasso(Incasso& m, EsitoIncasso& esito) {
@@ -471,18 +542,19 @@ bool registra_nel_giornale(TipoIncasso t, const PosizioniGiornale& p,
 
 QString registra_con_scadenze(TipoIncasso t, const Incasso& m, const QString& codice_parte,
                               const QString& codice_contro, const PosizioniIncasso& pos,
-                              const std::function<vmx::Status()>& scadenze) {
+                              const std::function<vmx::Status(const QString& numero, QString& rifiuto)>& scadenze) {
   const RegistroScadenze& reg = registro_scadenze(descrittore_incasso(t).scadenzario);
-  QString numero;
+  QString numero, rifiuto;
   vmx::Status st = vmx::OK;
   const bool fatto = registra_nel_giornale(t, pos.giornale, [&](RegistrazioneGiornale& g) {
     numero = scrivi_incasso(g, t, m, codice_parte, codice_contro, pos);
     if (!g.riuscita()) return false;
-    st = stato_archivio = scadenze();
+    st = stato_archivio = scadenze(numero, rifiuto);
     segnala_errore_archivio(OP_REGISTRAZIONE, reg.archivio, pos.saldo);
-    return st == vmx::OK;
+    return st == vmx::OK && rifiuto.isEmpty();
   });
   if (st != vmx::OK) stato_archivio = st;
+  if (!rifiuto.isEmpty()) rifiuta(rifiuto, QStringLiteral("Errore"));
   if (!fatto || numero.isEmpty()) return {};
   memorizza_contropartita(t, codice_parte, codice_contro);
   QString descrizione = m.descrizione;
@@ -537,11 +609,17 @@ EsitoIncasso registra_incasso(TipoIncasso t, Incasso& m) {
     esito.campo = CampoIncasso::Nessuno;
     return esito;
   }
+  // A row settles the instalments of one invoice: where its number and
+  // date name two (the same number in two registers), the one it settles.
+  std::array<QString, RIGHE_INCASSO> scelte;
+  if (!scegli_fatture(t, m, aperte, [&](int i, const VoceScadenza& v) { return corrisponde(t, v, m.righe[i]); },
+                      scelte))
+    return esito;
   std::vector<QString> da_saldare;
   for (const VoceScadenza& v : aperte) {
     for (int i = 0; i < RIGHE_INCASSO; ++i) {
       const RigaIncasso& r = m.righe[i];
-      if (r.importo <= 0 || !corrisponde(t, v, r)) continue;
+      if (r.importo <= 0 || !corrisponde(t, v, r) || (!scelte[i].isEmpty() && v.numero_fattura != scelte[i])) continue;
       if (copertura_riga(r) < Valuta::da_double(v.importo))
         return rifiuta_su(messaggio_rata_parziale(t, r.numero), errore, CampoIncasso::ImportoRiga, i);
       if (da_saldare.empty() || da_saldare.back() != v.chiave) da_saldare.push_back(v.chiave);
@@ -549,13 +627,14 @@ EsitoIncasso registra_incasso(TipoIncasso t, Incasso& m) {
   }
   if (!controlla_fatture_differite(t, m, codice_parte, aperte, da_saldare, esito)) return esito;
 
-  // The settled instalments, in the same registration.
-  esito.numero = registra_con_scadenze(t, m, codice_parte, codice_contro, pos, [&]() -> vmx::Status {
+  // The settled instalments, in the same registration, each naming it.
+  esito.numero = registra_con_scadenze(t, m, codice_parte, codice_contro, pos,
+                                       [&](const QString& numero, QString&) -> vmx::Status {
     for (const QString& chiave : da_saldare) {
       VoceScadenza v;
       vmx::Status st = leggi_scadenza(d.scadenzario, chiave, v);
       if (st == vmx::OK && !v.aperta()) continue;  // settled meanwhile elsewhere
-      if (st == vmx::OK) st = imposta_saldo(t, chiave, data_reg);
+      if (st == vmx::OK) st = salda_rata(t, chiave, data_reg, numero);
       if (st != vmx::OK) return st;
     }
     return vmx::OK;

@@ -147,15 +147,19 @@ struct EsitoIncasso {
 // given and not 0; the counter-account given; no discount on a row without
 // amount; no negative row amount; the amount equal to the sum of the row
 // amounts; the party an account of the kind's kinds and the counter-account
-// a sottoconto; no row for less than the open instalment it matches (those
-// go through the part-payment window); no row of a deferred-VAT invoice not
-// yet collected (controlla_fatture_differite: its own window collects it,
-// moving its VAT). Then one registration: the
+// a sottoconto; where a row's number, invoice date and due date match open
+// instalments of two invoices (the same number in two registers), the one
+// it settles (scegli_fatture: the one it settles exactly, else the user's
+// choice; none chosen registers nothing); no row for less than the open
+// instalment it matches (those go through the part-payment window); no row
+// of a deferred-VAT invoice not yet collected (controlla_fatture_differite:
+// its own window collects it, moving its VAT). Then one registration: the
 // counter-account line, one party line per row with an amount above 0, the
 // discount pairs (positive discounts first, then negative ones), a kept grid
 // row per row whose amount text is not empty, and every open instalment of
 // the party that a row with an amount above 0 matches by number, invoice
-// date and due date marked settled on the registration date. Any failure is
+// date and due date (of the invoice chosen) marked settled on the
+// registration date, each naming the registration (TracciaRata). Any failure is
 // reported at its position and leaves nothing written. After the commit it
 // remembers the counter-account and the description, tells the instalments
 // it settled that the next year's ledger still holds open

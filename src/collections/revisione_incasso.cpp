@@ -1,6 +1,7 @@
 #include "collections/revisione_incasso.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -15,6 +16,8 @@
 #include "core/base/numeri.h"
 #include "core/record/apertura.h"
 #include "core/record/contabilita.h"
+#include "core/record/scadenze.h"
+#include "core/servizi/contatori.h"
 #include "core/servizi/scadenze.h"
 #include "duedates/rate_riportate.h"
 #include "platform/recman/registrazione.h"
@@ -23,6 +26,7 @@ namespace tarvo {
 namespace {
 
 constexpr int16_t ARCHIVIO_PIANO_CONTI = 1;
+constexpr int16_t ARCHIVIO_PROGRESSIVI = 4;
 
 // Report positions of the revision of each kind: the registration's steps
 // from `base`, the load and the undo after them, the lines of a negative
@@ -76,12 +80,24 @@ QString data_mostrata(const QString& chiave) { return ggmmaaaa_a_data(chiave_a_g
   return st == vmx::OK || st == vmx::NON_TROVATO;
 }
 
-// An instalment the undone registration had settled, and the row that did;
-// for a part payment, the amount it had taken off the instalment instead.
+// What the undone registration did to one instalment, and the row that did
+// it (-1 when no row of it names the instalment's invoice): settled it, or
+// as a part payment took `restituito` off it.
 struct Riaperta {
-  int riga;
+  int riga = -1;
   QString chiave;
+  bool acconto = false;
   Valuta restituito;
+};
+
+// What undoing a registration gives back.
+struct Disfatto {
+  std::vector<Riaperta> riaperte;
+  // A part payment stored before the instalments kept what each
+  // registration did, whose invoice has instalments none of which can take
+  // its amount back (its residue settled since): its row, told once the
+  // registration is undone.
+  std::optional<RigaIncasso> non_restituito;
 };
 
 // What stopped a registration after it began, to be said once it is rolled back.
@@ -101,61 +117,125 @@ bool forma_acconto(const IncassoRegistrato& vecchio) {
   return vecchio.chiavi.size() == 2 && righe == 1 && r.importo > 0 && r.abbuono == 0;
 }
 
-// The instalments `vecchio` settled: for each of its rows with an amount
-// above 0, the first instalment of its party (in due-date order) with the
-// row's invoice number and date, settled on its registration date, for no
-// more than the row and its discount, and not taken by an earlier row. A
-// part payment settled none: its row's amount goes back to the first open
-// instalment of its invoice, the one that kept the residue.
-// False when the party's instalments could not be read whole (reported):
-// which ones the registration settled cannot be told then.
-[[nodiscard]] bool partite_saldate(TipoIncasso t, const IncassoRegistrato& vecchio, std::vector<Riaperta>& out) {
+// The party's instalments of the kind's ledger (open), in due-date order.
+// False when they could not be read whole (reported at `posizione`).
+[[nodiscard]] bool rate_della_parte(TipoIncasso t, const QString& codice_parte, int16_t posizione,
+                                    std::vector<VoceScadenza>& out) {
   out.clear();
-  if (vecchio.codice_parte.isEmpty()) return true;
-  const int16_t archivio = registro_scadenze(descrittore_incasso(t).scadenzario).archivio;
-  auto presa = [&](const VoceScadenza& v) {
-    return std::any_of(out.begin(), out.end(), [&](const Riaperta& x) { return x.chiave == v.chiave; });
+  if (codice_parte.isEmpty()) return true;
+  const vmx::Status st = scorri_partite_parte(t, codice_parte, [&](const VoceScadenza& v) {
+    out.push_back(v);
+    return true;
+  });
+  if (esito_archivio(st, OP_LETTURA, registro_scadenze(descrittore_incasso(t).scadenzario).archivio, posizione))
+    return true;
+  out.clear();
+  return false;
+}
+
+// What `vecchio` did to the party's instalments `rate`: every instalment
+// whose registrations name it, as they say. Where none does (a registration
+// stored before the instalments kept that), the instalments that name no
+// registration are matched as the books allow: for each row with an amount
+// above 0, the first instalment with the row's invoice number and date,
+// settled on its registration date, for no more than the row and its
+// discount, and not taken by an earlier row; a registration that settled
+// none and has the form of a part payment gave its amount back to the first
+// open instalment of its invoice, the one that kept the residue.
+Disfatto cosa_fece(TipoIncasso t, const IncassoRegistrato& vecchio, const std::vector<VoceScadenza>& rate) {
+  Disfatto out;
+  auto riga_di = [&](const VoceScadenza& v) {
+    for (int i = 0; i < RIGHE_INCASSO; ++i)
+      if (vecchio.campi.righe[i].importo > 0 && stessa_fattura(t, v, vecchio.campi.righe[i])) return i;
+    return -1;
+  };
+  for (const VoceScadenza& v : rate) {
+    const TracciaRata traccia = TracciaRata::da_testo(v.registrazioni);
+    if (const TracciaRata::Voce* e = traccia.di(vecchio.numero))
+      out.riaperte.push_back({riga_di(v), v.chiave, e->acconto, Valuta::da_unita(e->centesimi * 100)});
+  }
+  if (!out.riaperte.empty()) return out;
+
+  auto libera = [&](const VoceScadenza& v) {
+    return TracciaRata::da_testo(v.registrazioni).vuota() &&
+           std::none_of(out.riaperte.begin(), out.riaperte.end(), [&](const Riaperta& x) { return x.chiave == v.chiave; });
   };
   for (int i = 0; i < RIGHE_INCASSO; ++i) {
     const RigaIncasso& r = vecchio.campi.righe[i];
     if (r.importo <= 0) continue;
     const Valuta coperto = copertura_riga(r);
-    const vmx::Status st = scorri_partite_parte(t, vecchio.codice_parte, [&](const VoceScadenza& v) {
-      if (presa(v) || v.data_saldo != vecchio.data_registrazione || !stessa_fattura(t, v, r) ||
+    for (const VoceScadenza& v : rate) {
+      if (!libera(v) || v.data_saldo != vecchio.data_registrazione || !stessa_fattura(t, v, r) ||
           Valuta::da_double(v.importo) > coperto)
-        return true;
-      out.push_back({i, v.chiave, Valuta()});
-      return false;
-    });
-    if (!esito_archivio(st, OP_LETTURA, archivio, 29778)) return false;
+        continue;
+      out.riaperte.push_back({i, v.chiave, false, Valuta()});
+      break;
+    }
   }
-  if (out.empty() && forma_acconto(vecchio)) {
-    const RigaIncasso& r = vecchio.campi.righe[0];
-    const vmx::Status st = scorri_partite_parte(t, vecchio.codice_parte, [&](const VoceScadenza& v) {
-      if (!v.aperta() || v.importo <= 0 || !stessa_fattura(t, v, r)) return true;
-      out.push_back({0, v.chiave, Valuta::da_double(r.importo)});
-      return false;
-    });
-    if (!esito_archivio(st, OP_LETTURA, archivio, 29778)) return false;
+  if (!out.riaperte.empty() || !forma_acconto(vecchio)) return out;
+  const RigaIncasso& r = vecchio.campi.righe[0];
+  for (const VoceScadenza& v : rate) {
+    if (!libera(v) || !v.aperta() || v.importo <= 0 || !stessa_fattura(t, v, r)) continue;
+    out.riaperte.push_back({0, v.chiave, true, Valuta::da_double(r.importo)});
+    return out;
   }
-  return true;
+  if (std::any_of(rate.begin(), rate.end(), [&](const VoceScadenza& v) { return stessa_fattura(t, v, r); }))
+    out.non_restituito = r;
+  return out;
 }
 
-// Rewrites instalment `chiave` of the kind's ledger (open) with the amount
-// `importo`, every other field as read. Leaves the status in stato_archivio.
-vmx::Status imposta_importo(TipoIncasso t, const QString& chiave, Valuta importo) {
+// The party's instalments as they will be once `fatto` is undone: each
+// settlement open again, each part payment's amount back on its instalment,
+// or open as a new instalment of its invoice (no key) when that one is
+// settled.
+std::vector<VoceScadenza> dopo_annullo(std::vector<VoceScadenza> rate, const Disfatto& fatto) {
+  for (const Riaperta& x : fatto.riaperte) {
+    auto v = std::find_if(rate.begin(), rate.end(), [&](const VoceScadenza& r) { return r.chiave == x.chiave; });
+    if (v == rate.end()) continue;
+    if (!x.acconto) {
+      v->data_saldo.clear();
+    } else if (v->aperta()) {
+      v->importo = (Valuta::da_double(v->importo) + x.restituito).a_double();
+    } else if (x.restituito != Valuta()) {
+      VoceScadenza nuova = *v;
+      nuova.chiave.clear();
+      nuova.data_saldo.clear();
+      nuova.importo = x.restituito.a_double();
+      rate.push_back(nuova);
+    }
+  }
+  return rate;
+}
+
+// A new open instalment of the invoice of `v` (party, number, invoice date,
+// due date, payment type) for `importo`, under the next number of the
+// ledger's counter, taken under its lock; the key stored, empty after a
+// failure (reported at `posizione`).
+QString riapri_in_nuova_rata(TipoIncasso t, const VoceScadenza& v, Valuta importo, int16_t posizione) {
   const Scadenzario s = descrittore_incasso(t).scadenzario;
-  VoceScadenza v;
-  if (leggi_scadenza(s, chiave, v) != vmx::OK) return stato_archivio;
-  return riscrivi_scadenza_letta(s, importo.a_double(), v.data_scadenza);
+  const RegistroScadenze& reg = registro_scadenze(s);
+  const QString contatore = QString::fromLatin1(reg.contatore);
+  if (!blocca_record(han_pr, contatore, ARCHIVIO_PROGRESSIVI)) return {};  // told
+  const Record& nuova = prepara_scadenza(s, v.numero_fattura, v.data_fattura, v.codice_parte,
+                                         RataScadenza{importo.a_double(), v.data_scadenza}, v.tipo_pagamento);
+  const EsitoInserimento esito = inserisci_scadenza(s, nuova, posizione);
+  const vmx::Status st = stato_archivio;
+  if (esito.numero_preso) segnala_errore_archivio(OP_REGISTRAZIONE, reg.archivio, posizione);
+  (void)vmx::VmxUnlock(han_pr, contatore);  // the insert is in the registration, which commits or rolls back
+  stato_archivio = st;
+  return esito.chiave;
 }
 
 // Takes `vecchio` out of the books inside `g`: its lines reversed and
-// deleted, its kept grid rows deleted, the instalments it settled opened
-// again (returned). False when `g` failed (reported) or when the lines are
-// no longer those read (`interruzione` says so).
+// deleted, its kept grid rows deleted, and what it did to the instalments
+// given back (`fatto`): a settlement open again, a part payment's amount
+// back on its instalment, or, when that one was settled since, open again
+// as a new instalment of the same invoice (its key in the Riaperta); the
+// registration's entry taken off each instalment. False when `g` failed
+// (reported) or when the lines are no longer those read (`interruzione`
+// says so).
 bool annulla_incasso(RegistrazioneGiornale& g, TipoIncasso t, const IncassoRegistrato& vecchio,
-                     const PosizioniRevisione& p, std::vector<Riaperta>& riaperte, Interruzione& interruzione) {
+                     const PosizioniRevisione& p, Disfatto& fatto, Interruzione& interruzione) {
   const std::vector<RecMovContabili> righe = g.annulla(vecchio.numero, nullptr, p.annullamento);
   if (!g.riuscita()) return false;
   std::vector<QString> chiavi;
@@ -166,31 +246,44 @@ bool annulla_incasso(RegistrazioneGiornale& g, TipoIncasso t, const IncassoRegis
   }
   g.annulla_copie_righe(vecchio.numero, p.annullamento.cancella);
   if (!g.riuscita()) return false;
-  if (!partite_saldate(t, vecchio, riaperte)) return false;
-  const int16_t archivio = registro_scadenze(descrittore_incasso(t).scadenzario).archivio;
-  for (const Riaperta& x : riaperte) {
+  std::vector<VoceScadenza> rate;
+  if (!rate_della_parte(t, vecchio.codice_parte, 29778, rate)) return false;
+  fatto = cosa_fece(t, vecchio, rate);
+  const Scadenzario s = descrittore_incasso(t).scadenzario;
+  const int16_t archivio = registro_scadenze(s).archivio;
+  for (Riaperta& x : fatto.riaperte) {
     VoceScadenza v;
-    vmx::Status st = vmx::OK;
-    if (x.restituito == Valuta()) st = imposta_saldo(t, x.chiave, QString());
-    else if ((st = leggi_scadenza(descrittore_incasso(t).scadenzario, x.chiave, v)) == vmx::OK)
-      st = riscrivi_scadenza_letta(descrittore_incasso(t).scadenzario,
-                                   (Valuta::da_double(v.importo) + x.restituito).a_double(), v.data_scadenza);
+    vmx::Status st = leggi_scadenza(s, x.chiave, v);
+    bool nuova = false;
+    if (st == vmx::OK) {
+      TracciaRata traccia = TracciaRata::da_testo(v.registrazioni);
+      traccia.togli(vecchio.numero);
+      v.registrazioni = traccia.testo();
+      if (!x.acconto) v.data_saldo.clear();
+      else if (v.aperta()) v.importo = (Valuta::da_double(v.importo) + x.restituito).a_double();
+      else nuova = x.restituito != Valuta();
+      st = riscrivi_voce_letta(s, v);
+    }
     if (st != vmx::OK) {
       segnala_errore_archivio(OP_REGISTRAZIONE, archivio, p.annullamento.cancella);
       return false;
     }
+    if (nuova && (x.chiave = riapri_in_nuova_rata(t, v, x.restituito, p.annullamento.cancella)).isEmpty())
+      return false;
   }
   return true;
 }
 
 // Settles, for each row of `m` with an amount above 0, the open instalment
-// of the party it names: the one the same row settled before when it still
-// names it, else the first in due-date order not taken by an earlier row.
-// A row that was a part payment and is still less than its instalment takes
-// its amount off it again, leaving the residue open. False when another row
-// is less than its instalment (`interruzione`) or a rewrite failed
-// (reported).
-bool salda_righe(TipoIncasso t, const Incasso& m, const QString& codice_parte, const std::vector<Riaperta>& riaperte,
+// of the party it names, of the invoice `scelte` holds it to where that is
+// given: the one the same row settled before when it still names it, else
+// the first in due-date order not taken by an earlier row. A row that was a
+// part payment and is still less than its instalment takes its amount off
+// it again, leaving the residue open. Each instalment names registration
+// `numero`. False when another row is less than its instalment
+// (`interruzione`) or a rewrite failed (reported).
+bool salda_righe(TipoIncasso t, const Incasso& m, const QString& numero, const QString& codice_parte,
+                 const std::vector<Riaperta>& riaperte, const std::array<QString, RIGHE_INCASSO>& scelte,
                  int16_t posizione, Interruzione& interruzione) {
   const Scadenzario s = descrittore_incasso(t).scadenzario;
   const QString data_saldo = data_a_chiave(m.data_registrazione);
@@ -201,18 +294,21 @@ bool salda_righe(TipoIncasso t, const Incasso& m, const QString& codice_parte, c
   for (int i = 0; i < RIGHE_INCASSO; ++i) {
     const RigaIncasso& r = m.righe[i];
     if (r.importo <= 0) continue;
+    auto della_riga = [&](const VoceScadenza& v) {
+      return libera(v) && stessa_fattura(t, v, r) && (scelte[i].isEmpty() || v.numero_fattura == scelte[i]);
+    };
     std::optional<VoceScadenza> scelta;
     bool acconto = false;
     for (const Riaperta& x : riaperte) {
       VoceScadenza v;
-      if (x.riga == i && leggi_scadenza(s, x.chiave, v) == vmx::OK && libera(v) && stessa_fattura(t, v, r)) {
+      if (x.riga == i && leggi_scadenza(s, x.chiave, v) == vmx::OK && della_riga(v)) {
         scelta = v;
-        acconto = x.restituito != Valuta();
+        acconto = x.acconto;
       }
     }
     if (!scelta) {
       const vmx::Status st = scorri_partite_parte(t, codice_parte, [&](const VoceScadenza& v) {
-        if (!libera(v) || v.importo <= 0 || !stessa_fattura(t, v, r)) return true;
+        if (!della_riga(v) || v.importo <= 0) return true;
         scelta = v;
         return false;
       });
@@ -226,8 +322,8 @@ bool salda_righe(TipoIncasso t, const Incasso& m, const QString& codice_parte, c
       interruzione = {messaggio_rata_parziale(t, r.numero), i};
       return false;
     }
-    const vmx::Status st = coperto < rata ? imposta_importo(t, scelta->chiave, rata - coperto)
-                                          : imposta_saldo(t, scelta->chiave, data_saldo);
+    const vmx::Status st = coperto < rata ? riduci_rata(t, scelta->chiave, rata - coperto, scelta->data_scadenza, numero)
+                                          : salda_rata(t, scelta->chiave, data_saldo, numero);
     if (st != vmx::OK) {
       segnala_errore_archivio(OP_REGISTRAZIONE, registro_scadenze(s).archivio, posizione);
       return false;
@@ -235,6 +331,49 @@ bool salda_righe(TipoIncasso t, const Incasso& m, const QString& codice_parte, c
     prese.push_back(scelta->chiave);
   }
   return true;
+}
+
+// Before a revision registers: where a row's number and date name open
+// instalments of two invoices once `vecchio` is undone, the invoice it
+// settles (scegli_fatture), a row that names the invoice it settled before
+// kept to it. The party's instalments are read on the ledger opened here
+// (a failure told). False when they cannot be read or the user chose none.
+[[nodiscard]] bool fatture_della_revisione(TipoIncasso t, const IncassoRegistrato& vecchio, const Incasso& m,
+                                           const QString& codice_parte, std::array<QString, RIGHE_INCASSO>& scelte) {
+  const RegistroScadenze& reg = registro_scadenze(descrittore_incasso(t).scadenzario);
+  reg.apri();
+  if (stato_archivio != vmx::OK) return false;  // told by the open
+  std::vector<VoceScadenza> rate;
+  const bool lette = rate_della_parte(t, codice_parte, 29779, rate);
+  reg.chiudi();
+  if (!lette) return false;
+  if (vecchio.codice_parte == codice_parte) {
+    const Disfatto fatto = cosa_fece(t, vecchio, rate);
+    rate = dopo_annullo(std::move(rate), fatto);
+    for (const Riaperta& x : fatto.riaperte) {
+      if (x.riga < 0 || m.righe[x.riga].importo <= 0) continue;
+      for (const VoceScadenza& v : rate)
+        if (v.chiave == x.chiave && stessa_fattura(t, v, m.righe[x.riga])) scelte[x.riga] = v.numero_fattura;
+    }
+  }
+  return scegli_fatture(
+      t, m, rate,
+      [&](int i, const VoceScadenza& v) { return v.importo > 0 && stessa_fattura(t, v, m.righe[i]); }, scelte);
+}
+
+// The part payment stored before the instalments kept what it did, whose
+// amount no instalment could take back: told, once it is undone.
+void avvisa_non_restituito(const Disfatto& fatto) {
+  if (!fatto.non_restituito) return;
+  const RigaIncasso& r = *fatto.non_restituito;
+  messaggi().beep();
+  mostra_messaggio(QStringLiteral("Nessuna rata aperta della fattura n. ") + r.numero.trimmed() +
+                       QStringLiteral(" del ") + r.data_fattura +
+                       QStringLiteral(" può riprendere l'importo dell'acconto (") +
+                       formatta(r.importo, QStringLiteral("##,###,##0.00")) +
+                       QStringLiteral("): lo scadenzario non viene aggiornato. Correggere le rate della fattura "
+                                      "nello scadenzario."),
+                   48, QStringLiteral("Attenzione"));
 }
 
 }  // namespace
@@ -325,12 +464,17 @@ EsitoIncasso revisiona_incasso(TipoIncasso t, const IncassoRegistrato& vecchio, 
   std::vector<VoceScadenza> aperte;
   if (!leggi_partite_aperte(t, codice_parte, aperte)) return esito;
 
+  std::array<QString, RIGHE_INCASSO> scelte;
+  if (!fatture_della_revisione(t, vecchio, m, codice_parte, scelte)) return esito;
+
   Interruzione interruzione;
+  Disfatto disfatto;
   const bool fatto = registra_nel_giornale(t, p.registrazione.giornale, [&](RegistrazioneGiornale& g) {
-    std::vector<Riaperta> riaperte;
-    if (!annulla_incasso(g, t, vecchio, p, riaperte, interruzione)) return false;
+    if (!annulla_incasso(g, t, vecchio, p, disfatto, interruzione)) return false;
     esito.numero = scrivi_incasso(g, t, m, codice_parte, codice_contro, p.registrazione);
-    return g.riuscita() && salda_righe(t, m, codice_parte, riaperte, p.registrazione.saldo, interruzione);
+    return g.riuscita() &&
+           salda_righe(t, m, esito.numero, codice_parte, disfatto.riaperte, scelte, p.registrazione.saldo,
+                       interruzione);
   });
   if (!fatto) {
     esito.numero.clear();
@@ -344,6 +488,7 @@ EsitoIncasso revisiona_incasso(TipoIncasso t, const IncassoRegistrato& vecchio, 
     return esito;
   }
   esito.registrato = true;
+  avvisa_non_restituito(disfatto);
   avvisa_rate_riportate(descrittore_incasso(t).scadenzario, aperte);
   return esito;
 }
@@ -352,11 +497,12 @@ bool elimina_incasso(TipoIncasso t, const IncassoRegistrato& vecchio) {
   if (mostra_messaggio(QStringLiteral("Eliminare la registrazione?"), 292, QString()) != RISPOSTA_SI) return false;
   const PosizioniRevisione p = posizioni_revisione(t);
   Interruzione interruzione;
+  Disfatto disfatto;
   const bool fatto = registra_nel_giornale(t, p.registrazione.giornale, [&](RegistrazioneGiornale& g) {
-    std::vector<Riaperta> riaperte;
-    return annulla_incasso(g, t, vecchio, p, riaperte, interruzione);
+    return annulla_incasso(g, t, vecchio, p, disfatto, interruzione);
   });
   if (!interruzione.testo.isEmpty()) rifiuta_revisione(interruzione.testo, QStringLiteral("Errore"));
+  if (fatto) avvisa_non_restituito(disfatto);
   return fatto;
 }
 

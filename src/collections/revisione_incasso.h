@@ -2,8 +2,13 @@
 // MCPF2): what the revision window shows, read without changing anything;
 // its registration again under a new number and its deletion, each one
 // registration that first undoes it: the journal lines reversed on three
-// levels and deleted, its kept grid rows deleted, and the instalments it
-// settled open again.
+// levels and deleted, its kept grid rows deleted, and what it did to the
+// instalments given back as they say it (TracciaRata): each one it settled
+// open again, a part payment's amount back on the instalment it reduced, or
+// open again as a new instalment of the same invoice when that one was
+// settled since. Instalments that name no registration (stored before they
+// kept that) are matched as before by invoice, date and amount, never
+// taking one that names another registration.
 #pragma once
 
 #include <QString>
@@ -49,19 +54,32 @@ QString testo_sbilancio(Valuta differenza);
 // no negative row; the party and counter-account in the chart with their
 // kinds; no row of a deferred-VAT invoice not yet collected
 // (controlla_fatture_differite); the party's open instalments read whole.
-// Then one registration: `vecchio` undone (refused with a message when
-// another station changed or deleted it meanwhile), the collection
-// written under the next number, and for each row with an amount above 0
-// the open instalment of the party with its invoice number and date settled
-// on the registration date (the one the same row settled before when it is
-// still named; refused when the row with its discount is less than the
-// instalment). Any failure is reported and leaves everything as it was.
-// Once registered, the instalments of the party it settled or reduced that
-// the next year's ledger still holds open are told (avvisa_rate_riportate).
+// Where a row's invoice number and date name open instalments of two
+// invoices once `vecchio` is undone (the same number in two registers),
+// the invoice it settles is chosen as a new collection chooses it
+// (scegli_fatture), a row that names the invoice it settled before kept to
+// it; none chosen registers nothing. Then one registration: `vecchio`
+// undone (refused with a message when another station changed or deleted
+// it meanwhile), the collection written under the next number, and for
+// each row with an amount above 0 the open instalment of the party with its
+// invoice number and date settled on the registration date (the one the
+// same row settled before when it is still named; refused when the row
+// with its discount is less than the instalment, but a row that was a part
+// payment takes its amount off it again), each naming the new number. Any
+// failure is reported and leaves everything as it was. A part payment
+// stored before the instalments kept what it did, whose invoice has
+// instalments none of which can take its amount back, is undone all the
+// same and the user told that the ledger is not brought up to date
+// ("Nessuna rata aperta della fattura … può riprendere l'importo
+// dell'acconto (…): …"). Once registered, the instalments of the party it
+// settled or reduced that the next year's ledger still holds open are told
+// (avvisa_rate_riportate).
 [[nodiscard]] EsitoIncasso revisiona_incasso(TipoIncasso t, const IncassoRegistrato& vecchio, Incasso& m);
 
 // "Elimina": asks "Eliminare la registrazione?" (No the default); on Yes
-// undoes `vecchio` in one registration. True when it was deleted.
+// undoes `vecchio` in one registration, as the revision does (the same
+// message for a part payment whose amount no instalment can take back).
+// True when it was deleted.
 [[nodiscard]] bool elimina_incasso(TipoIncasso t, const IncassoRegistrato& vecchio);
 
 }  // namespace tarvo

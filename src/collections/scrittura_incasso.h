@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "collections/incasso_fattura.h"
 #include "core/base/valuta.h"
@@ -41,15 +43,17 @@ PosizioniIncasso posizioni_incasso(TipoIncasso t);
 // Registers the collection `m` of the party `codice_parte` against the
 // counter-account `codice_contropartita` in one registration: the kind's
 // ledger opened, the journal lock taken, the lines and kept rows written by
-// scrivi_incasso, then `scadenze` (the changes of the instalments, on the
-// open ledger, inside the same registration; a status other than 0 is
-// reported as operation 4 at the position p.saldo), then the commit. Any
-// failure leaves nothing written. After a good commit it remembers the
+// scrivi_incasso, then `scadenze` with the registration's number (the
+// changes of the instalments, on the open ledger, inside the same
+// registration; a status other than 0 is reported as operation 4 at the
+// position p.saldo; a text put into `rifiuto` stops the registration and is
+// said, with a beep, once it is rolled back), then the commit. Any failure
+// leaves nothing written. After a good commit it remembers the
 // counter-account for the party and the description. Returns the
 // registration number; empty when nothing was written.
 QString registra_con_scadenze(TipoIncasso t, const Incasso& m, const QString& codice_parte,
                               const QString& codice_contropartita, const PosizioniIncasso& p,
-                              const std::function<vmx::Status()>& scadenze);
+                              const std::function<vmx::Status(const QString& numero, QString& rifiuto)>& scadenze);
 
 // What the fields guard while the user types, checked again for every caller
 // before anything else: the registration date a valid date of the working
@@ -91,10 +95,34 @@ QString scrivi_incasso(RegistrazioneGiornale& g, TipoIncasso t, const Incasso& m
 [[nodiscard]] vmx::Status scorri_partite_parte(TipoIncasso t, const QString& codice_parte,
                           const std::function<bool(const VoceScadenza&)>& visita);
 
-// Rewrites instalment `chiave` of the kind's ledger (open) with settlement
-// date `data_saldo` ("yyyymmdd"; empty reopens it), every other field as
-// read. Leaves the status in stato_archivio and returns it; reports nothing.
-[[nodiscard]] vmx::Status imposta_saldo(TipoIncasso t, const QString& chiave, const QString& data_saldo);
+// Settles instalment `chiave` of the kind's ledger (open) as registration
+// `numero` does: settlement date `data_saldo` ("yyyymmdd") and the entry
+// "s<numero>" added to what the registrations did to it; every other field
+// as read. Leaves the status in stato_archivio and returns it; reports
+// nothing.
+[[nodiscard]] vmx::Status salda_rata(TipoIncasso t, const QString& chiave, const QString& data_saldo,
+                                     const QString& numero);
+
+// Leaves the residue `residuo` open on instalment `chiave` of the kind's
+// ledger (open), due on `scadenza` ("yyyymmdd"), as part payment `numero`
+// does: the entry "a<numero>:<cents>" added with what it took (the amount
+// before less the residue). The same status rule as salda_rata.
+[[nodiscard]] vmx::Status riduci_rata(TipoIncasso t, const QString& chiave, Valuta residuo, const QString& scadenza,
+                                      const QString& numero);
+
+// Where the number and date of a row name open instalments of more than
+// one invoice (the same number in two registers, a supplier's number stored
+// in two forms), the invoice each row settles, as its instalments store its
+// number; empty for a row that names one invoice or none. `presa(i, v)`
+// tells whether row i may take the open instalment v. The row takes the
+// invoice one of whose instalments it covers exactly (amount and positive
+// discount); when none or several do, the user is asked for each in turn
+// (style 36, "Attenzione", naming the registers, or the supplier's numbers
+// as stored, and their amounts) until one is chosen. False, with nothing chosen, when the user chose none: the
+// registration does not go on. Rows already holding a choice are left.
+[[nodiscard]] bool scegli_fatture(TipoIncasso t, const Incasso& m, const std::vector<VoceScadenza>& aperte,
+                                  const std::function<bool(int, const VoceScadenza&)>& presa,
+                                  std::array<QString, RIGHE_INCASSO>& scelte);
 
 // True when the open instalment `v` is the one row `r` names by invoice
 // number and date (the due date is not looked at).

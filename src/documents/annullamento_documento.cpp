@@ -17,6 +17,7 @@
 #include "core/record/scadenze.h"
 #include "documents/archivi_documenti.h"
 #include "documents/record_documento.h"
+#include "invoices/revisione_fattura.h"
 #include "journal/registrazione_giornale.h"
 #include "platform/recman/registrazione.h"
 #include "warehouse/accesso.h"
@@ -87,6 +88,7 @@ struct RateDocumento {
   std::vector<std::pair<QString, RecScadClientiRd>> rimesse;
   std::vector<std::pair<QString, RecScadClientiRb>> ricevute;
   bool saldata = false;
+  fatture::TracceDocumento tracce;  // of the customer's cash-remittance instalments
   bool letta = true;
 };
 
@@ -98,11 +100,14 @@ RateDocumento rate_annullamento(const RecDocumento& d, const QString& numero5, c
   std::vector<std::pair<QString, RecScadClientiRb>> rb;
   r.letta = per_chiave_ann(han_sd, 3, d.conto, rd, ARCH_RIMESSE_ANN) &&
             per_chiave_ann(han_st, 3, d.conto, rb, ARCH_RICEVUTE_ANN);
-  for (auto& x : rd)
-    if (x.second.numero_fattura == numero5 && x.second.data_fattura == data) {
+  for (auto& x : rd) {
+    const bool del_documento = x.second.numero_fattura == numero5 && x.second.data_fattura == data;
+    r.tracce.aggiungi(x.second.registrazioni, del_documento);
+    if (del_documento) {
       if (!x.second.data_incasso.isEmpty()) r.saldata = true;
       r.rimesse.push_back(x);
     }
+  }
   for (auto& x : rb)
     if (x.second.numero_fattura == numero5 && x.second.data_fattura == data) r.ricevute.push_back(x);
   return r;
@@ -317,8 +322,14 @@ EsitoAnnullamento annulla_documento(int opzione, int32_t numero, const Documento
     const RateDocumento rate = rate_annullamento(d, d.numero[slot], d.data[slot]);
     if (!rate.letta) return EsitoAnnullamento::Fallito;
     if (rate.saldata) {
-      errore_ann(QStringLiteral("Il documento ha rate già saldate nello scadenzario: la registrazione non può "
-                                "essere modificata né eliminata."));
+      errore_ann(fatture::testo_rate_saldate());
+      return EsitoAnnullamento::Rifiutato;
+    }
+    const std::optional<QString> acconti =
+        rate.tracce.nomina_acconti(d.conto + d.data[slot] + d.numero[slot].rightJustified(6, QLatin1Char('0')), 601);
+    if (!acconti) return EsitoAnnullamento::Fallito;  // told
+    if (!acconti->isEmpty()) {
+      errore_ann(fatture::testo_rate_saldate(*acconti));
       return EsitoAnnullamento::Rifiutato;
     }
   }

@@ -1,6 +1,7 @@
 #include "documents/revisione_documento.h"
 
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "accounts/campo_conto.h"
@@ -69,9 +70,11 @@ bool registrazione_di(const RecDocumento& d, fatture::FatturaRegistrata& f, bool
 // The instalments a document's registration generated, in both customer
 // ledgers (open): its customer, its number of five and its date. A walk that
 // fails is told (read, `archivio`, 1287) and answers false: `out` is then
-// only a part.
+// only a part. Every instalment of the customer goes into `tracce`, when
+// given.
 template <typename R>
-bool rate_di(vmx::Handle h, const RecDocumento& d, int tipo, int16_t archivio, std::vector<std::pair<QString, R>>& out) {
+bool rate_di(vmx::Handle h, const RecDocumento& d, int tipo, int16_t archivio, std::vector<std::pair<QString, R>>& out,
+             fatture::TracceDocumento* tracce = nullptr) {
   out.clear();
   if (h == 0 || d.conto.isEmpty()) return true;
   R r;
@@ -80,7 +83,10 @@ bool rate_di(vmx::Handle h, const RecDocumento& d, int tipo, int16_t archivio, s
   vmx::Status st = posiziona(h, 3, d.conto, r, trovata, &chiave);
   auto prendi = [&] {
     if (r.codice_cliente != d.conto) return false;
-    if (r.numero_fattura == d.numero[tipo] && r.data_fattura == d.data[tipo]) out.emplace_back(chiave, r);
+    const bool del_documento = r.numero_fattura == d.numero[tipo] && r.data_fattura == d.data[tipo];
+    if constexpr (std::is_same_v<R, RecScadClientiRd>)
+      if (tracce) tracce->aggiungi(r.registrazioni, del_documento);
+    if (del_documento) out.emplace_back(chiave, r);
     return true;
   };
   if (st == vmx::OK && trovata && prendi()) st = percorri_da(h, 3, vmx::GET_SUCCESSIVO, r, prendi, &chiave);
@@ -88,14 +94,20 @@ bool rate_di(vmx::Handle h, const RecDocumento& d, int tipo, int16_t archivio, s
 }
 
 // Whether one of those instalments is collected (the bank-receipt ledger
-// marks none); nothing when they cannot be read (told).
-std::optional<bool> rate_incassate(const RecDocumento& d, int tipo) {
+// marks none) or carries a part payment: the refusal's text
+// (fatture::testo_rate_saldate), empty when neither; nothing when they or
+// the journal cannot be read (told).
+std::optional<QString> rate_incassate(const RecDocumento& d, int tipo) {
   ArchivioAperto sd{han_sd, apri_scad_clienti_rd, chiudi_scad_clienti_rd};
   std::vector<std::pair<QString, RecScadClientiRd>> rate;
-  if (!rate_di(han_sd, d, tipo, 17, rate)) return std::nullopt;
+  fatture::TracceDocumento tracce;
+  if (!rate_di(han_sd, d, tipo, 17, rate, &tracce)) return std::nullopt;
   for (const auto& [chiave, r] : rate)
-    if (!r.data_incasso.isEmpty()) return true;
-  return false;
+    if (!r.data_incasso.isEmpty()) return fatture::testo_rate_saldate();
+  const QString partita = d.conto + d.data[tipo] + d.numero[tipo].rightJustified(6, QLatin1Char('0'));
+  const std::optional<QString> acconti = tracce.nomina_acconti(partita, 1287);
+  if (!acconti) return std::nullopt;
+  return acconti->isEmpty() ? QString() : fatture::testo_rate_saldate(*acconti);
 }
 
 // Deletes those instalments inside the caller's registration; a walk read
@@ -191,8 +203,8 @@ Passo revisiona_in_transazione(ModelloDocumento& m, const DocumentoCaricato& c, 
   if (contabile_rev(m.tipo_documento)) {
     const auto incassate = rate_incassate(letto, m.tipo_documento);
     if (!incassate) return Passo::Fallito;  // told
-    if (*incassate) {
-      fatture::avvisa_annullo(fatture::Annullo::Saldata);
+    if (!incassate->isEmpty()) {
+      fatture::avvisa_annullo(fatture::Annullo::Saldata, *incassate);
       return Passo::Fallito;
     }
     if (!cancella_rate(letto, m.tipo_documento)) return Passo::Fallito;
@@ -203,9 +215,10 @@ Passo revisiona_in_transazione(ModelloDocumento& m, const DocumentoCaricato& c, 
     if (registrata) {
       RegistrazioneGiornale g;
       if (!g.riuscita()) return Passo::Fallito;
-      const fatture::Annullo a = fatture::annulla_fattura(f, g);
+      QString rifiuto;
+      const fatture::Annullo a = fatture::annulla_fattura(f, g, &rifiuto);
       if (a != fatture::Annullo::Fatto) {
-        fatture::avvisa_annullo(a);
+        fatture::avvisa_annullo(a, rifiuto);
         return Passo::Fallito;
       }
       if (g.commit() != vmx::OK) return Passo::Fallito;
@@ -257,8 +270,8 @@ EsitoRevisione carica_revisione(ModelloDocumento& m, int tipo, double numero, Do
   if (contabile_rev(tipo)) {
     const auto incassate = rate_incassate(d, tipo);
     if (!incassate) return EsitoRevisione::Illeggibile;  // told
-    if (*incassate) {
-      fatture::avvisa_annullo(fatture::Annullo::Saldata);
+    if (!incassate->isEmpty()) {
+      fatture::avvisa_annullo(fatture::Annullo::Saldata, *incassate);
       return EsitoRevisione::RateSaldate;
     }
   }

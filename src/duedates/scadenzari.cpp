@@ -41,6 +41,7 @@ VoceScadenza voce_letta(Scadenzario s, const QString& chiave) {
       v.importo = sd_lettura.importo;
       v.data_scadenza = sd_lettura.data_scadenza;
       v.data_saldo = sd_lettura.data_incasso;
+      v.registrazioni = sd_lettura.registrazioni;
       break;
     case Scadenzario::ClientiRb:
       v.numero_fattura = st_lettura.numero_fattura;
@@ -57,6 +58,7 @@ VoceScadenza voce_letta(Scadenzario s, const QString& chiave) {
       v.data_scadenza = sf_lettura.data_scadenza;
       v.data_saldo = sf_lettura.data_pagamento;
       v.tipo_pagamento = sf_lettura.tipo_pagamento;
+      v.registrazioni = sf_lettura.registrazioni;
       break;
   }
   return v;
@@ -202,6 +204,18 @@ EsitoVariazione varia_scadenza(Scadenzario s, const QString& chiave, double impo
 
 vmx::Status riscrivi_scadenza_letta(Scadenzario s, double importo, const QString& data_scadenza) {
   return riscrivi(*registro_scadenze(s).handle, buffer_lettura(s), prepara_variazione(s, importo, data_scadenza));
+}
+
+vmx::Status riscrivi_voce_letta(Scadenzario s, const VoceScadenza& v) {
+  const Record& nuova = prepara_variazione(s, v.importo, v.data_scadenza);
+  if (s == Scadenzario::ClientiRd) {
+    sd_scrittura.data_incasso = v.data_saldo;
+    sd_scrittura.registrazioni = v.registrazioni;
+  } else if (s == Scadenzario::Fornitori) {
+    sf_scrittura.data_pagamento = v.data_saldo;
+    sf_scrittura.registrazioni = v.registrazioni;
+  }
+  return riscrivi(*registro_scadenze(s).handle, buffer_lettura(s), nuova);
 }
 
 bool elimina_scadenza(Scadenzario s, const QString& chiave) {

@@ -25,6 +25,7 @@ struct VoceScadenza {
   QString data_scadenza;    // "yyyymmdd"
   QString data_saldo;       // collection or payment date; the bank-receipt ledger has none
   QString tipo_pagamento;   // suppliers: "rd" or "rb"
+  QString registrazioni;    // what the registrations did to it (TracciaRata); the bank-receipt ledger has none
   // True when the first read of a walk found it (due exactly on the start
   // date), false for the records reached by the steps that follow.
   bool dalla_ricerca = false;
@@ -85,6 +86,14 @@ enum class EsitoVariazione { Fatta, ImportoMancante, DataMancante, NonFatta };
 // the caller's registration; takes no lock and reports nothing: the status
 // is left in stato_archivio and returned.
 [[nodiscard]] vmx::Status riscrivi_scadenza_letta(Scadenzario s, double importo, const QString& data_scadenza);
+
+// Rewrites the instalment that leggi_scadenza last read from the ledger of
+// `s` (open; customers' cash remittances or suppliers) with the amount, the
+// due date, the settlement date and the registrations of `v`, and the
+// party-and-date key that follows them; every other field as read. Runs in
+// the caller's registration; takes no lock and reports nothing: the status
+// is left in stato_archivio and returned.
+[[nodiscard]] vmx::Status riscrivi_voce_letta(Scadenzario s, const VoceScadenza& v);
 
 // Deletes the instalment `chiave` of the ledger of `s`, in one registration.
 // A status other than 0 gives a beep and "L'operazione non è stata

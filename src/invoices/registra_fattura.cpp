@@ -370,7 +370,8 @@ void chiudi_archivi(const Descrittore& k) {
 // Numbers the registration and writes it in one transaction; the caller
 // holds the journal lock.
 bool registra_in_transazione(const DatiFattura& d, const Descrittore& k, Modo modo, const Controllati& c,
-                             const FatturaRegistrata* vecchia, QString& numero, Annullo& annullo) {
+                             const FatturaRegistrata* vecchia, QString& numero, Annullo& annullo,
+                             QString& rifiuto) {
   std::vector<vmx::Handle> archivi{k.acquisto ? han_ia : han_iv, han_pr, han_pc};
   if (k.differita()) archivi.push_back(han_is);
   const PosizioniErrore& pos = k.pos(modo);
@@ -381,7 +382,7 @@ bool registra_in_transazione(const DatiFattura& d, const Descrittore& k, Modo mo
   if (vecchia) {
     // The ledgers live in the database already reserved for the journal.
     apri_scadenzari(k);
-    annullo = annulla_fattura(*vecchia, g);
+    annullo = annulla_fattura(*vecchia, g, &rifiuto);
     chiudi_scadenzari(k);
     if (annullo != Annullo::Fatto) return false;
   }
@@ -412,6 +413,7 @@ Esito registra_fattura(DatiFattura& d, const Descrittore& k, Modo modo, const Fa
     return esito;
   }
   Annullo annullo = Annullo::Fatto;
+  QString rifiuto;
   if (BloccoGiornale blocco; blocco.preso()) {
     // A sales number is taken as typed: one already in the register is
     // refused under the lock (the revised registration's own is free).
@@ -432,13 +434,13 @@ Esito registra_fattura(DatiFattura& d, const Descrittore& k, Modo modo, const Fa
       mostra_messaggio(QStringLiteral("Fattura già registrata"), 48, QString());
       return esito;
     }
-    esito.registrata = registra_in_transazione(d, k, modo, c, vecchia, esito.numero_registrazione, annullo);
+    esito.registrata = registra_in_transazione(d, k, modo, c, vecchia, esito.numero_registrazione, annullo, rifiuto);
   }
   // Releasing the lock taken for the protocol: the outcome is already told.
   if (protocollo) static_cast<void>(vmx::VmxUnlock(han_pr, chiave_protocollo));
   chiudi_archivi(k);
   if (esito.registrata && modo == Modo::Nuovo) memorizza_per_la_prossima(d, k, c.codice_parte);
-  avvisa_annullo(annullo);
+  avvisa_annullo(annullo, rifiuto);
   if (esito.registrata && modo == Modo::Nuovo) {
     numero_doc_immagine = k.acquisto ? d.protocollo : d.numero_documento;
     registro_doc_immagine = static_cast<int16_t>(d.registro);

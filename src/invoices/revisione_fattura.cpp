@@ -1,6 +1,8 @@
 #include "invoices/revisione_fattura.h"
 
+#include <QStringList>
 #include <algorithm>
+#include <type_traits>
 
 #include "core/archivi/catalogo.h"
 #include "core/archivi/esito_archivio.h"
@@ -64,14 +66,19 @@ bool cancella(vmx::Handle h, const QString& chiave, int16_t archivio, int16_t po
   return esito_archivio(vmx::VmxDelete(h, chiave), OP_CANCELLAZIONE, archivio, posizione);
 }
 
-// The instalments of the document in one ledger; `pagata` tells a settled one.
+// The instalments of the document in one ledger; `pagata` tells a settled
+// one. Every instalment of the party goes into `tracce`, when given.
 template <typename R, typename Codice, typename Pagata>
 std::vector<std::pair<QString, R>> rate_documento(vmx::Handle h, int16_t archivio, const FatturaRegistrata& f,
-                                                  Codice codice, Pagata pagata, bool& saldata, bool& letti) {
+                                                  Codice codice, Pagata pagata, bool& saldata, bool& letti,
+                                                  TracceDocumento* tracce) {
   std::vector<std::pair<QString, R>> out;
   for (auto& [chiave, r] : tutti_per_chiave<R>(h, 3, f.codice_parte, archivio, letti)) {
-    if (codice(r) != f.codice_parte || r.numero_fattura != f.numero_scadenze || r.data_fattura != f.data_documento)
-      continue;
+    const bool del_documento =
+        codice(r) == f.codice_parte && r.numero_fattura == f.numero_scadenze && r.data_fattura == f.data_documento;
+    if constexpr (!std::is_same_v<R, RecScadClientiRb>)
+      if (tracce) tracce->aggiungi(r.registrazioni, del_documento);
+    if (!del_documento) continue;
     if (pagata(r)) saldata = true;
     out.emplace_back(chiave, r);
   }
@@ -83,6 +90,7 @@ struct Rate {
   std::vector<std::pair<QString, RecScadClientiRd>> rimesse;
   std::vector<std::pair<QString, RecScadClientiRb>> ricevute;
   bool saldata = false;
+  TracceDocumento tracce;  // of the ledger a collection or payment settles
   bool letti = true;  // false: a ledger read in part (told), nothing to delete from it
 };
 
@@ -93,16 +101,27 @@ Rate rate_di(const FatturaRegistrata& f) {
   if (f.k->acquisto) {
     r.fornitori = rate_documento<RecScadFornitori>(
         han_sf, 19, f, [](const RecScadFornitori& x) { return x.codice_fornitore; },
-        [](const RecScadFornitori& x) { return !x.data_pagamento.isEmpty(); }, r.saldata, r.letti);
+        [](const RecScadFornitori& x) { return !x.data_pagamento.isEmpty(); }, r.saldata, r.letti, &r.tracce);
   } else {
     r.rimesse = rate_documento<RecScadClientiRd>(
         han_sd, 17, f, [](const RecScadClientiRd& x) { return x.codice_cliente; },
-        [](const RecScadClientiRd& x) { return !x.data_incasso.isEmpty(); }, r.saldata, r.letti);
+        [](const RecScadClientiRd& x) { return !x.data_incasso.isEmpty(); }, r.saldata, r.letti, &r.tracce);
     r.ricevute = rate_documento<RecScadClientiRb>(
         han_st, 18, f, [](const RecScadClientiRb& x) { return x.codice_cliente; },
-        [](const RecScadClientiRb&) { return false; }, r.saldata, r.letti);
+        [](const RecScadClientiRb&) { return false; }, r.saldata, r.letti, nullptr);
   }
   return r;
+}
+
+// The refusal of undoing the document whose instalments are `rate`: empty
+// when none is settled nor carries a part payment; nothing when the
+// journal could not be read (told).
+std::optional<QString> rifiuto_rate(const FatturaRegistrata& f, const Rate& rate) {
+  if (rate.saldata) return testo_rate_saldate();
+  const std::optional<QString> acconti =
+      rate.tracce.nomina_acconti(f.codice_parte + f.data_documento + f.numero_documento, 8265);
+  if (!acconti) return std::nullopt;
+  return acconti->isEmpty() ? QString() : testo_rate_saldate(*acconti);
 }
 
 template <typename V> bool cancella_tutti(vmx::Handle h, const V& elenco, int16_t archivio, int16_t posizione) {
@@ -131,12 +150,55 @@ void chiudi_scadenzari(const Descrittore& k) {
   }
 }
 
-void avvisa_annullo(Annullo a) {
+void TracceDocumento::aggiungi(const QString& registrazioni, bool del_documento) {
+  const TracciaRata traccia = TracciaRata::da_testo(registrazioni);
+  for (const TracciaRata::Voce& v : traccia.voci) {
+    nominate.insert(v.numero);
+    if (del_documento && v.acconto && std::find(acconti.begin(), acconti.end(), v.numero) == acconti.end())
+      acconti.push_back(v.numero);
+  }
+  if (!del_documento) return;
+  con_rate = true;
+  tracciate = tracciate || !traccia.vuota();
+}
+
+std::optional<QString> TracceDocumento::nomina_acconti(const QString& chiave_partita, int16_t posizione) const {
+  std::vector<std::pair<QString, QString>> trovati;  // number and date ("yyyymmdd") of each
+  for (const QString& numero : acconti) {
+    const std::vector<RecMovContabili> righe = leggi_righe_registrazione(numero, 0);
+    trovati.emplace_back(numero, righe.empty() ? QString() : righe.front().data_registrazione);
+  }
+  if (acconti.empty() && con_rate && !tracciate) {
+    // Stored before the instalments kept their part payments: a collection
+    // or payment of the document that no instalment of the party names.
+    std::vector<RecMovContabili> righe;
+    if (!leggi_righe_partita(chiave_partita, posizione, righe)) return std::nullopt;
+    for (const RecMovContabili& r : righe) {
+      const bool incasso = (r.tipo_movimento == QLatin1String("if") || r.tipo_movimento == QLatin1String("pf")) &&
+                           r.iva_sospesa != 2;
+      if (!incasso || nominate.count(r.numero_registrazione) ||
+          std::any_of(trovati.begin(), trovati.end(), [&](const auto& x) { return x.first == r.numero_registrazione; }))
+        continue;
+      trovati.emplace_back(r.numero_registrazione, r.data_registrazione);
+    }
+  }
+  if (trovati.empty()) return QString();
+  QStringList nomi;
+  for (const auto& [numero, data] : trovati)
+    nomi << QStringLiteral("n. ") + numero + (data.isEmpty() ? QString() : QStringLiteral(" del ") + data_video_chiave(data));
+  return (trovati.size() == 1 ? QStringLiteral("acconto ") : QStringLiteral("acconti ")) + nomi.join(QStringLiteral(", "));
+}
+
+QString testo_rate_saldate(const QString& acconti) {
+  return QStringLiteral("Il documento ha rate già saldate nello scadenzario") +
+         (acconti.isEmpty() ? QString() : QStringLiteral(" (") + acconti + QLatin1Char(')')) +
+         QStringLiteral(": la registrazione non può essere modificata né eliminata.");
+}
+
+void avvisa_annullo(Annullo a, const QString& rifiuto) {
   if (a == Annullo::Fatto || a == Annullo::Errore) return;
   messaggi().beep();
-  mostra_messaggio(a == Annullo::Saldata
-                       ? QStringLiteral("Il documento ha rate già saldate nello scadenzario: la registrazione non "
-                                        "può essere modificata né eliminata.")
+  mostra_messaggio(a == Annullo::Saldata ? (rifiuto.isEmpty() ? testo_rate_saldate() : rifiuto)
                    : a == Annullo::Incassata
                        ? QStringLiteral("L'Iva ad esigibilità differita della fattura risulta già incassata: la "
                                         "registrazione non può essere modificata né eliminata. Annullare prima "
@@ -236,12 +298,12 @@ bool carica_fattura(const QString& numero, FatturaRegistrata& out, bool* letta) 
   return true;
 }
 
-std::optional<bool> scadenze_saldate(const FatturaRegistrata& f) {
+std::optional<QString> scadenze_saldate(const FatturaRegistrata& f) {
   apri_scadenzari(*f.k);
   const Rate rate = rate_di(f);
   chiudi_scadenzari(*f.k);
   if (!rate.letti) return std::nullopt;
-  return rate.saldata;
+  return rifiuto_rate(f, rate);
 }
 
 // The register rows of the registration: its register key, party, document
@@ -273,7 +335,7 @@ static bool cancella_righe_registro(const FatturaRegistrata& f) {
   return true;
 }
 
-Annullo annulla_fattura(const FatturaRegistrata& f, RegistrazioneGiornale& g) {
+Annullo annulla_fattura(const FatturaRegistrata& f, RegistrazioneGiornale& g, QString* rifiuto) {
   std::vector<std::pair<QString, RecIvaSospesa>> sospesi;
   if (f.k->differita()) {
     bool letti = true;
@@ -284,7 +346,12 @@ Annullo annulla_fattura(const FatturaRegistrata& f, RegistrazioneGiornale& g) {
   }
   const Rate rate = rate_di(f);
   if (!rate.letti) return Annullo::Errore;  // told: nothing undone from a part
-  if (rate.saldata) return Annullo::Saldata;
+  const std::optional<QString> saldata = rifiuto_rate(f, rate);
+  if (!saldata) return Annullo::Errore;  // told
+  if (!saldata->isEmpty()) {
+    if (rifiuto) *rifiuto = *saldata;
+    return Annullo::Saldata;
+  }
   const PosizioniAnnullo& p = f.k->annullo;
   const auto righe = g.annulla(f.numero, nullptr, {p.conto_prima, p.riga_prima, p.conto, p.riga});
   if (!g.riuscita()) return Annullo::Errore;
@@ -304,8 +371,8 @@ bool elimina_fattura(const FatturaRegistrata& f) {
   }
   const auto saldate = scadenze_saldate(f);
   if (!saldate) return false;  // told: the deletion is refused
-  if (*saldate) {
-    avvisa_annullo(Annullo::Saldata);
+  if (!saldate->isEmpty()) {
+    avvisa_annullo(Annullo::Saldata, *saldate);
     return false;
   }
   if (mostra_messaggio(QStringLiteral("Eliminare la registrazione?"), 292, QString()) != RISPOSTA_SI) return false;
@@ -315,20 +382,21 @@ bool elimina_fattura(const FatturaRegistrata& f) {
   if (k.differita()) apri_iva_sospesa();
   apri_scadenzari(k);
   Annullo esito = Annullo::Errore;
+  QString rifiuto;
   if (BloccoGiornale blocco; blocco.preso()) {
     std::vector<vmx::Handle> archivi{k.acquisto ? han_ia : han_iv, han_pc, han_pr};
     if (k.differita()) archivi.push_back(han_is);
     vmx::Registrazione registrazione(archivi);
     if (esito_archivio(registrazione.stato(), OP_CANCELLAZIONE, 8, k.annullo.riga_prima)) {
       RegistrazioneGiornale g;
-      if (g.riuscita()) esito = annulla_fattura(f, g);
+      if (g.riuscita()) esito = annulla_fattura(f, g, &rifiuto);
       if (esito == Annullo::Fatto && g.commit() != vmx::OK) esito = Annullo::Errore;
     }
     if (esito == Annullo::Fatto) {
       if (!esito_archivio(registrazione.commit(), OP_CANCELLAZIONE, 8, k.annullo.riga_prima)) esito = Annullo::Errore;
     }
   }
-  avvisa_annullo(esito);
+  avvisa_annullo(esito, rifiuto);
   chiudi_scadenzari(k);
   if (k.differita()) chiudi_iva_sospesa();
   if (k.acquisto) chiudi_iva_acquisti();

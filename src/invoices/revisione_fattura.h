@@ -7,6 +7,8 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <set>
+#include <vector>
 
 #include "invoices/fattura.h"
 #include "invoices/tipi_fattura.h"
@@ -56,30 +58,66 @@ int32_t numero_memorizzato(const QString& testo);
 [[nodiscard]] bool carica_fattura(const QString& numero, FatturaRegistrata& out, bool* letta = nullptr);
 
 // Whether an instalment of the registration's due dates is already paid
-// or collected (the ledgers that mark it); nothing when a ledger cannot be
-// read whole (told): it cannot tell.
-[[nodiscard]] std::optional<bool> scadenze_saldate(const FatturaRegistrata& f);
+// or collected (the ledgers that mark it), or carries a part payment: the
+// refusal's text (testo_rate_saldate), empty when neither; nothing when a
+// ledger or the journal cannot be read whole (told): it cannot tell.
+[[nodiscard]] std::optional<QString> scadenze_saldate(const FatturaRegistrata& f);
+
+// What the instalments of a party say of the collections of one of its
+// documents, gathered instalment by instalment from a walk of the party's
+// instalments (TracciaRata): the part payments on the document's own, and
+// every registration any of them names.
+struct TracceDocumento {
+  std::vector<QString> acconti;  // the part payments named on the document's instalments, in order
+  std::set<QString> nominate;    // every registration an instalment of the party names
+  bool con_rate = false;         // the document has an instalment in the ledger
+  bool tracciate = false;        // one of the document's instalments names a registration
+
+  // One instalment of the party: its `registrazioni` field, and whether it
+  // is the document's.
+  void aggiungi(const QString& registrazioni, bool del_documento);
+
+  // The part payments that reduced the document's instalments, as the
+  // refusal names them ("acconto n. 124 del 20/03/2023", several "acconti
+  // n. …, n. …"; the date read from the journal): those its instalments
+  // name. Where it has instalments and none names a registration (stored
+  // before the instalments kept them), the collections and payments ("if",
+  // "pf") whose party line carries the document's open-item key
+  // `chiave_partita` and that no instalment of the party names are taken
+  // for part payments. Empty when there are none; nothing when the journal
+  // could not be read (told at `posizione`).
+  [[nodiscard]] std::optional<QString> nomina_acconti(const QString& chiave_partita, int16_t posizione) const;
+};
+
+// The refusal of a revision, cancellation or deletion of a document with a
+// settled instalment ("Il documento ha rate già saldate nello scadenzario:
+// …"), naming the part payments `acconti` (nomina_acconti) when given.
+QString testo_rate_saldate(const QString& acconti = {});
 
 enum class Annullo : int8_t { Fatto, Errore, Saldata, Scomparsa, Incassata };
 
 // Undoes the registration inside the caller's open registration and its
-// journal registration `g` (the ledgers 19/17/18 and the register open):
+// journal registration `g` (the ledgers 19/17/18 and the register open;
+// `rifiuto`, when given, receives the refusal's text of Saldata):
 // every journal line of its number reversed on its account and the two
 // parents and deleted; its
 // register rows (its register key, party, document number and date)
 // deleted; its open instalments (party, document number and date) deleted.
 // A deferred-VAT invoice also loses its record of archive 49 (open too).
 // The kept grid rows stay. Errore after a failed archive call (reported),
-// Saldata when an instalment is already paid or collected, Incassata when
+// Saldata when an instalment is already paid or collected or carries a
+// part payment (TracceDocumento::nomina_acconti), Incassata when
 // the deferred VAT was collected (writing it again would make it
 // collectable twice), Scomparsa when
 // the registration is no longer there as it was read; the caller then
 // rolls back and shows avvisa_annullo.
-[[nodiscard]] Annullo annulla_fattura(const FatturaRegistrata& f, RegistrazioneGiornale& g);
+[[nodiscard]] Annullo annulla_fattura(const FatturaRegistrata& f, RegistrazioneGiornale& g,
+                                     QString* rifiuto = nullptr);
 
 // The message of an undoing that did not happen (nothing for Fatto and
-// Errore, which the reporter has shown).
-void avvisa_annullo(Annullo a);
+// Errore, which the reporter has shown); `rifiuto` in place of the plain
+// text of Saldata when given.
+void avvisa_annullo(Annullo a, const QString& rifiuto = {});
 
 // Whether the deferred VAT of a deferred-VAT invoice was collected (its
 // record of archive 49 has a collection date). False for other kinds.
@@ -91,7 +129,8 @@ void chiudi_scadenzari(const Descrittore& k);
 
 // "Elimina": asks whether to delete the registration (No is the default);
 // on Yes undoes it in one registration. Refuses with a message when an
-// instalment is already paid. True when it was deleted.
+// instalment is already paid or carries a part payment. True when it was
+// deleted.
 [[nodiscard]] bool elimina_fattura(const FatturaRegistrata& f);
 
 }  // namespace tarvo::fatture

@@ -379,6 +379,24 @@ std::vector<RecMovContabili> leggi_righe_registrazione(const QString& numero, in
   return righe;
 }
 
+bool leggi_righe_partita(const QString& chiave_partita, int16_t posizione, std::vector<RecMovContabili>& out) {
+  out.clear();
+  ArchivioProprio mc(han_mc, apri_mov_contabili, chiudi_mov_contabili);
+  if (!mc.aperto()) return false;  // told by the open
+  RecMovContabili r;
+  bool trovato = false;
+  vmx::Status st = posiziona(mc.handle(), 10, chiave_partita, r, trovato);
+  auto prendi = [&] {
+    if (r.chiave_partita != chiave_partita) return false;
+    out.push_back(r);
+    return true;
+  };
+  if (st == vmx::OK && trovato && prendi()) st = percorri_da(mc.handle(), 10, vmx::GET_SUCCESSIVO, r, prendi);
+  if (esito_archivio(st, OP_LETTURA, ARCHIVIO_MOV_CONTABILI, posizione)) return true;
+  out.clear();
+  return false;
+}
+
 std::vector<RecRigaRegistrazione> leggi_copie_righe(const QString& numero, int16_t posizione) {
   std::vector<RecRigaRegistrazione> righe;
   ArchivioProprio tt(han_tt, apri_tt, chiudi_tt);

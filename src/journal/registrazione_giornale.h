@@ -241,6 +241,14 @@ QString testo_importo_non_valido(const QString& codice);
 // status (NON_TROVATO for a number with no line, OK for lines read whole).
 std::vector<RecMovContabili> leggi_righe_registrazione(const QString& numero, int16_t posizione);
 
+// Reads into `out` the lines of archive 8 whose open-item key (key 10) is
+// exactly `chiave_partita`, in key order, opening and closing the archive
+// on a handle of its own. A read that fails gives no line and false, is
+// reported (operation 5, archive 8, `posizione`) and leaves its status in
+// stato_archivio.
+[[nodiscard]] bool leggi_righe_partita(const QString& chiave_partita, int16_t posizione,
+                                       std::vector<RecMovContabili>& out);
+
 // Reads the kept grid rows of registration `numero` from archive 25 (key 1)
 // in the order they were written (by their counter value). A read that
 // fails gives none, is reported at (read, archive 25, `posizione`; 0 reports

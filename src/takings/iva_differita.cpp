@@ -143,7 +143,7 @@ bool segna_rate_incassate(const RecIvaSospesa& f, const QString& data, std::vect
     nuova.data_incasso = data;
     if (!esito_archivio(riscrivi(han_sd, letta, nuova), OP_REGISTRAZIONE, 17, 3639)) return false;
     segnate.push_back({k, letta.numero_fattura, letta.data_fattura, letta.codice_cliente, letta.importo,
-                       letta.data_scadenza, letta.data_incasso, {}, false});
+                       letta.data_scadenza, letta.data_incasso, {}, letta.registrazioni, false});
   }
   return true;
 }

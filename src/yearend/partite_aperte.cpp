@@ -342,6 +342,9 @@ bool trasferisci_scadenze(Scadenzario s, vmx::Handle precedente, int16_t pos_con
     if (!aperta.isEmpty()) return true;
     Rec nuova = r;
     nuova.dimentica_lettura();
+    // The registrations it names are last year's: this year's numbers are
+    // others, and none of them may undo what those did.
+    nuova.registrazioni.clear();
     if constexpr (std::is_same_v<Rec, RecScadClientiRd>) {
       nuova.riservato_9.clear();
       nuova.riservato_10.clear();

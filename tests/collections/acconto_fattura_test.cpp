@@ -293,23 +293,50 @@ TEST_F(Acconti, AnInstalmentThatCannotBeReadIsToldAndNothingRegistered) {
   }
 }
 
-TEST_F(Acconti, AnInstalmentGoneOrSettledMeanwhileKeepsTheLedgerAsItIs) {
+// The instalment chosen was deleted or settled on another station before
+// "&Registra": a part payment that took nothing off it would have nothing
+// to give back when undone, so nothing is registered and the user is told.
+TEST_F(Acconti, AnInstalmentGoneOrSettledMeanwhileRefusesThePartPayment) {
   Acconto a = acconto(TipoIncasso::Incasso);
   vmx::Handle h = 0;
   apri(17, h);
   ASSERT_EQ(vmx::VmxDelete(h, QStringLiteral("00000001")), vmx::OK);
   vmx::VmxClose(h);
-  ASSERT_TRUE(registra_acconto(TipoIncasso::Incasso, a).registrato);
-  EXPECT_EQ(righe_giornale().size(), 2u);
-  EXPECT_TRUE(partite_aperte(TipoIncasso::Incasso, QStringLiteral("00300")).empty());
-
   Acconto b = acconto(TipoIncasso::Pagamento);
   rata(19, QStringLiteral("00000007"), QStringLiteral("2023000012"), QStringLiteral("20230105"),
        QStringLiteral("00200"), 1000, QStringLiteral("20230205"), QStringLiteral("20230310"));
-  ASSERT_TRUE(registra_acconto(TipoIncasso::Pagamento, b).registrato);
-  const VoceScadenza v = rata_letta(TipoIncasso::Pagamento);
-  EXPECT_DOUBLE_EQ(v.importo, 1000);
-  EXPECT_EQ(v.data_saldo, QStringLiteral("20230310"));
+  const auto prima = tutto();
+  for (auto* x : {&a, &b}) {
+    const TipoIncasso t = x == &a ? TipoIncasso::Incasso : TipoIncasso::Pagamento;
+    msg.mostrati.clear();
+    const EsitoIncasso e = registra_acconto(t, *x);
+    EXPECT_FALSE(e.registrato);
+    ASSERT_EQ(msg.mostrati.size(), 1u);
+    EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("La rata scelta è stata saldata o eliminata da un'altra "
+                                                     "postazione: l'acconto non è stato registrato."));
+    EXPECT_EQ(differenze(tutto(), prima), QStringList());
+  }
+}
+
+// What the part payment took is kept on the instalment, the amount it took
+// off (the instalment less the residue, an allowance typed included) in
+// cents after the registration number; an instalment carries every one.
+TEST_F(Acconti, TheInstalmentKeepsWhatEachPartPaymentTookOff) {
+  Acconto a = acconto(TipoIncasso::Incasso);
+  const EsitoIncasso primo = registra_acconto(TipoIncasso::Incasso, a);
+  ASSERT_TRUE(primo.registrato);
+  Acconto b = acconto(TipoIncasso::Incasso);
+  b.residuo = 350;  // 50,00 of allowance agreed on the rest
+  b.residuo_digitato = true;
+  const EsitoIncasso secondo = registra_acconto(TipoIncasso::Incasso, b);
+  ASSERT_TRUE(secondo.registrato);
+  vmx::Handle h = 0;
+  apri(17, h);
+  RecScadClientiRd r;
+  ASSERT_EQ(leggi(h, 0, vmx::GET_UGUALE, QStringLiteral("00000001"), r), vmx::OK);
+  vmx::VmxClose(h);
+  EXPECT_EQ(r.registrazioni, QStringLiteral("a%1:30000 a%2:35000").arg(primo.numero, secondo.numero));
+  EXPECT_DOUBLE_EQ(r.importo, 350);
 }
 
 }  // namespace

@@ -131,6 +131,38 @@ TEST_F(Incassi, SettlementMatchesNumberInvoiceDateAndDueDateOfOpenInstalmentsOnl
   EXPECT_EQ(righe_giornale().size(), 3u);
 }
 
+// A supplier's number stored in two forms (one instalment typed by hand)
+// names two invoices: the row settles the one it pays exactly, else the one
+// the user chooses, and none chosen registers nothing.
+TEST_F(Incassi, ARowNamingTwoInvoicesSettlesTheOneItPaysOrTheOneChosen) {
+  const QString f = QStringLiteral("00200");
+  rata(19, QStringLiteral("00000001"), QStringLiteral("004711"), QStringLiteral("20230105"), f, 100,
+       QStringLiteral("20230205"));
+  rata(19, QStringLiteral("00000002"), QStringLiteral("4711"), QStringLiteral("20230105"), f, 50,
+       QStringLiteral("20230205"));
+  auto paga = [&](double importo) {
+    Incasso m = incasso(QStringLiteral("Fornitore Rossi"));
+    riga(m, 0, QStringLiteral("4711"), QStringLiteral("05/01/2023"), importo, QStringLiteral("05/02/2023"));
+    return registra_incasso(TipoIncasso::Pagamento, m).registrato;
+  };
+  msg.rispondi(RISPOSTA_NO);
+  msg.rispondi(RISPOSTA_NO);
+  EXPECT_FALSE(paga(120));
+  const QString domanda = QStringLiteral("Le rate aperte della fattura n. 4711 del 05/01/2023 appartengono a più "
+                                         "fatture: n. 004711 (100,00), n. 4711 (50,00). La riga salda la rata "
+                                         "della fattura n. ");
+  ASSERT_EQ(msg.mostrati.size(), 2u);
+  EXPECT_EQ(msg.mostrati[0].testo, domanda + QStringLiteral("004711 (100,00)?"));
+  EXPECT_EQ(msg.mostrati[1].testo, domanda + QStringLiteral("4711 (50,00)?"));
+  EXPECT_TRUE(righe_giornale().empty());
+
+  msg.mostrati.clear();
+  ASSERT_TRUE(paga(50));
+  EXPECT_TRUE(msg.mostrati.empty());
+  EXPECT_EQ(saldo(TipoIncasso::Pagamento, QStringLiteral("00000001")), QString());
+  EXPECT_EQ(saldo(TipoIncasso::Pagamento, QStringLiteral("00000002")), QStringLiteral("20230320"));
+}
+
 TEST_F(Incassi, RefusalsComeInOrderWithTheirMessageAndWriteNothing) {
   rata(17, QStringLiteral("00000001"), QStringLiteral("00012"), QStringLiteral("20230110"), QStringLiteral("00300"),
        100, QStringLiteral("20230228"));

@@ -46,7 +46,7 @@ class PartiteAperte : public FineAnno {
     s.data_scadenza = "20260131";
     s.data_incasso = incasso;
     s.chiave_scadenza_cliente = cliente + "20260131";
-    s.riservato_8 = "nota";
+    s.registrazioni = "a12:3333";
     ASSERT_EQ(scrivi(han_sd, chiave, s, vmx::PUT_AGGIUNGI), vmx::OK);
     chiudi_scad_clienti_rd();
   }
@@ -62,6 +62,7 @@ class PartiteAperte : public FineAnno {
     s.data_pagamento = pagamento;
     s.chiave_scadenza_fornitore = fornitore + "20260228";
     s.tipo_pagamento = "rd";
+    s.registrazioni = "a9:2000";
     ASSERT_EQ(scrivi(han_sf, chiave, s, vmx::PUT_AGGIUNGI), vmx::OK);
     chiudi_scad_fornitori();
   }
@@ -115,7 +116,8 @@ TEST_F(PartiteAperte, CopiesTheLinesOfOpenItemsAndTheOpenInstalments) {
   ASSERT_EQ(leggi(han_sd, 0, vmx::GET_UGUALE, "00000001", c), vmx::OK);
   EXPECT_EQ(c.codice_cliente, "00201");
   EXPECT_EQ(c.importo, 150);
-  EXPECT_EQ(c.riservato_8, "nota");
+  // Last year's registration numbers are not this year's: none is carried.
+  EXPECT_EQ(c.registrazioni, "");
   EXPECT_NE(leggi(han_sd, 0, vmx::GET_UGUALE, "00000002", c), vmx::OK);
   chiudi_scad_clienti_rd();
   apri_scad_fornitori();
@@ -123,6 +125,7 @@ TEST_F(PartiteAperte, CopiesTheLinesOfOpenItemsAndTheOpenInstalments) {
   ASSERT_EQ(leggi(han_sf, 0, vmx::GET_UGUALE, "00000001", f), vmx::OK);
   EXPECT_EQ(f.importo, 80);
   EXPECT_EQ(f.tipo_pagamento, "rd");
+  EXPECT_EQ(f.registrazioni, "");
   EXPECT_NE(leggi(han_sf, 0, vmx::GET_UGUALE, "00000002", f), vmx::OK);
   chiudi_scad_fornitori();
   EXPECT_EQ(contatore("scaclird").valore, 1);

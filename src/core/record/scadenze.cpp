@@ -1,5 +1,8 @@
 #include "core/record/scadenze.h"
 
+#include <QStringList>
+#include <algorithm>
+
 namespace tarvo {
 
 RecScadClientiRd sd_lettura, sd_scrittura;
@@ -15,7 +18,7 @@ void RecScadClientiRd::campi(Campi& c) {
   c.chiave("data_scadenza", data_scadenza, 8);
   c.testo("data_incasso", data_incasso);
   c.chiave("chiave_scadenza_cliente", chiave_scadenza_cliente, 13);
-  c.testo("riservato_8", riservato_8);
+  c.testo("registrazioni", registrazioni);
   c.testo("riservato_9", riservato_9);
   c.testo("riservato_10", riservato_10);
   c.testo("riservato_11", riservato_11);
@@ -53,7 +56,7 @@ void RecScadFornitori::campi(Campi& c) {
   c.testo("data_pagamento", data_pagamento);
   c.chiave("chiave_scadenza_fornitore", chiave_scadenza_fornitore, 13);
   c.testo("tipo_pagamento", tipo_pagamento);
-  c.testo("riservato_9", riservato_9);
+  c.testo("registrazioni", registrazioni);
 }
 
 const FormatoArchivio& RecScadFornitori::formato() const {
@@ -78,10 +81,53 @@ const FormatoArchivio& RecCodicePagamento::formato() const {
   return f;
 }
 
-void copia_sd_lettura_scrittura() { copia_campi(sd_lettura, sd_scrittura, 1, 7); }
-void copia_sf_lettura_scrittura() { copia_campi(sf_lettura, sf_scrittura, 1, 8); }
+void copia_sd_lettura_scrittura() { copia_campi(sd_lettura, sd_scrittura, 1, 8); }
+void copia_sf_lettura_scrittura() { copia_campi(sf_lettura, sf_scrittura, 1, 9); }
 
 void aggiorna_chiave_scadenza(RecScadClientiRd& r) { r.chiave_scadenza_cliente = r.codice_cliente + r.data_scadenza; }
 void aggiorna_chiave_scadenza(RecScadFornitori& r) { r.chiave_scadenza_fornitore = r.codice_fornitore + r.data_scadenza; }
+
+TracciaRata TracciaRata::da_testo(const QString& testo) {
+  TracciaRata t;
+  for (const QString& voce : testo.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    const bool acconto = voce.startsWith(QLatin1Char('a'));
+    bool letta = acconto || voce.startsWith(QLatin1Char('s'));
+    QString numero = voce.mid(1);
+    int64_t centesimi = 0;
+    if (letta && acconto) {
+      const qsizetype due_punti = numero.indexOf(QLatin1Char(':'));
+      centesimi = due_punti < 0 ? 0 : numero.mid(due_punti + 1).toLongLong(&letta);
+      letta = letta && due_punti > 0;
+      numero.truncate(due_punti);
+    }
+    letta = letta && !numero.isEmpty() &&
+            std::all_of(numero.begin(), numero.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (letta) t.voci.push_back({numero, acconto, centesimi});
+    else t.altre << voce;
+  }
+  return t;
+}
+
+QString TracciaRata::testo() const {
+  QStringList out;
+  for (const Voce& v : voci)
+    out << (v.acconto ? QStringLiteral("a%1:%2").arg(v.numero).arg(v.centesimi) : QStringLiteral("s") + v.numero);
+  out << altre;
+  return out.join(QLatin1Char(' '));
+}
+
+const TracciaRata::Voce* TracciaRata::di(const QString& numero) const {
+  for (const Voce& v : voci)
+    if (v.numero == numero) return &v;
+  return nullptr;
+}
+
+void TracciaRata::togli(const QString& numero) {
+  for (auto it = voci.begin(); it != voci.end(); ++it)
+    if (it->numero == numero) {
+      voci.erase(it);
+      return;
+    }
+}
 
 }  // namespace tarvo

@@ -34,8 +34,10 @@ TEST(CopieLetturaScrittura, CopianoSoloICampiEGliElementiPrevisti) {
          if (n >= 44 && n <= 53) return e >= 1 && e <= 400;
          return true;  // scalars 1-43, 54, 55, 60-84 and VAT slots 0-24
        }},
-      {"sd", sd_lettura, sd_scrittura, copia_sd_lettura_scrittura, [](int n, int) { return n <= 7; }},
-      {"sf", sf_lettura, sf_scrittura, copia_sf_lettura_scrittura, [](int n, int) { return n <= 8; }},
+      // The instalment with what the registrations did to it (field 8 of
+      // the customer ledger, 9 of the supplier ledger).
+      {"sd", sd_lettura, sd_scrittura, copia_sd_lettura_scrittura, [](int n, int) { return n <= 8; }},
+      {"sf", sf_lettura, sf_scrittura, copia_sf_lettura_scrittura, [](int n, int) { return n <= 9; }},
       {"param", param_lettura, param_scrittura, copia_param_lettura_scrittura,
        [](int n, int e) { return n != 66 || e >= 1; }},
   };

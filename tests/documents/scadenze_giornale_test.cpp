@@ -1,0 +1,745 @@
+// The due-date ledgers against the journal: after every registration,
+// revision, cancellation and deletion of invoices, documents, collections
+// and part payments, a customer's or supplier's open instalments add up to
+// what the journal says it owes. Short sequences, each beside its control,
+// and random sequences of fixed seeds checked after every operation.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+#include "ambiente_fine_anno.h"
+#include "collections/acconto_fattura.h"
+#include "collections/incasso_fattura.h"
+#include "collections/revisione_incasso.h"
+#include "collections/scrittura_incasso.h"
+#include "core/base/date.h"
+#include "core/base/interazione.h"
+#include "core/base/numeri.h"
+#include "core/record/magazzino.h"
+#include "documents/annullamento_documento.h"
+#include "documents/modello_documento.h"
+#include "documents/registrazione_documento.h"
+#include "documents/revisione_documento.h"
+#include "invoices/registra_fattura.h"
+#include "invoices/revisione_fattura.h"
+#include "invoices/tipi_fattura.h"
+
+namespace tarvo::test {
+namespace {
+
+using namespace documenti;
+
+const QString FATTURA_DEL = QStringLiteral("14/03/2025");
+const QString TRENTA_GIORNI = QStringLiteral("Rimessa diretta 30 gg. d.f.");
+const QString GIORNO_INCASSO = QStringLiteral("20/04/2025");
+
+QString in_centesimi(Valuta v) { return formatta(v.a_double(), QStringLiteral("0.00")); }
+
+// A customer or supplier of a case, paying in one instalment 30 days after
+// the invoice.
+struct Parte {
+  QString nome, codice;
+  TipoIncasso tipo = TipoIncasso::Incasso;
+  bool cliente() const { return tipo == TipoIncasso::Incasso; }
+};
+
+class ScadenzeGiornale : public FineAnno {
+ public:
+  using FineAnno::msg;
+  void SetUp() override {
+    FineAnno::SetUp();
+    conto("00300", "Ricavi vendite", "s", "e", 0, 0, 0, "00003", "00009");
+    conto("00301", "Cassa", "s", "p", 0, 0, 0, "00002", "00006");
+    conto("00302", "Merci c/acquisti", "s", "e", 0, 0, 0, "00004", "00010");
+    param_lettura.sottoconto_ricavi = QStringLiteral("Ricavi vendite");
+    param_lettura.sottoconto_ritenuta.clear();
+    conto_ricavi = QStringLiteral("00300");
+    conto_ritenuta.clear();
+    apri_magazzino();
+    RecArticolo a;
+    a.codice = QStringLiteral("A1");
+    a.descrizione = QStringLiteral("Vite");
+    a.codice_iva = QStringLiteral("22");
+    ASSERT_EQ(scrivi(han_ma, a.codice, a, vmx::PUT_AGGIUNGI), vmx::OK);
+    chiudi_magazzino();
+  }
+  void TearDown() override {
+    conto_ricavi.clear();
+    param_lettura = RecParametri{};
+    FineAnno::TearDown();
+  }
+
+  Parte parte(bool cliente) {
+    ++parti_;
+    Parte p;
+    p.tipo = cliente ? TipoIncasso::Incasso : TipoIncasso::Pagamento;
+    p.codice = QStringLiteral("%1").arg(400 + parti_, 5, 10, QLatin1Char('0'));
+    p.nome = (cliente ? QStringLiteral("Cliente %1") : QStringLiteral("Fornitore %1")).arg(parti_);
+    conto(p.codice, p.nome, cliente ? "c" : "f", "p", 0, 0, 0, cliente ? "00001" : "00002",
+          cliente ? "00005" : "00006");
+    RecPianoConti r = leggi_conto(p.codice);
+    RecPianoConti nuovo = r;
+    nuovo.condizione_pagamento = TRENTA_GIORNI;
+    EXPECT_EQ(riscrivi(han_pc, r, nuovo), vmx::OK);
+    return p;
+  }
+
+  // The invariant: the party's open instalments and what its journal lines
+  // say it owes (a customer's debit less credit, a supplier's credit less
+  // debit).
+  static QString aperto(const Parte& p) {
+    std::vector<VoceScadenza> aperte;
+    EXPECT_TRUE(leggi_partite_aperte(p.tipo, p.codice, aperte));
+    Valuta somma;
+    for (const VoceScadenza& v : aperte) somma += Valuta::da_double(v.importo);
+    return in_centesimi(somma);
+  }
+  static QString dovuto(const Parte& p) { return dovuti({p}).at(0); }
+  // The same of several parties, from one reading of the journal.
+  static std::vector<QString> dovuti(const std::vector<Parte>& parti) {
+    std::vector<Valuta> somme(parti.size());
+    for (const auto& [k, r] : righe_giornale(QStringLiteral("2025")))
+      for (size_t i = 0; i < parti.size(); ++i)
+        if (r.codice_conto == parti[i].codice)
+          somme[i] += parti[i].cliente() ? Valuta::da_double(r.dare) - Valuta::da_double(r.avere)
+                                         : Valuta::da_double(r.avere) - Valuta::da_double(r.dare);
+    std::vector<QString> out;
+    for (const Valuta& v : somme) out.push_back(in_centesimi(v));
+    return out;
+  }
+  // After each operation of the helpers below, unless the caller checks
+  // every party itself.
+  void regge(const Parte& p, const char* dopo) const {
+    if (!controlla_ogni_passo_) return;
+    EXPECT_EQ(aperto(p).toStdString(), dovuto(p).toStdString()) << p.nome.toStdString() << " after " << dopo;
+  }
+
+  // --- Invoices of the invoice windows: one row at 22 %.
+  QString fattura(const Parte& p, int32_t numero, double imponibile = 100, int32_t registro = 1) {
+    fatture::DatiFattura d;
+    d.data_registrazione = d.data_documento = QDate(2025, 3, 14);
+    d.registro = registro;
+    d.numero_documento = numero;
+    d.descrizione = p.cliente() ? QStringLiteral("Fattura vendita") : QStringLiteral("Fattura acquisto");
+    d.parte = p.nome;
+    d.pagamento = TRENTA_GIORNI;
+    if (!p.cliente()) d.protocollo = ++protocolli_;
+    const double iva = arrotonda_cent(imponibile * 0.22);
+    d.totale = arrotonda_cent(imponibile + iva);
+    d.righe[0] = {p.cliente() ? QStringLiteral("Ricavi vendite") : QStringLiteral("Merci c/acquisti"), imponibile,
+                  QStringLiteral("22"), iva};
+    const fatture::Esito e = fatture::registra_fattura(d, specie(p), fatture::Modo::Nuovo);
+    EXPECT_TRUE(e.registrata) << ultimo_messaggio();
+    regge(p, "invoice");
+    return e.numero_registrazione;
+  }
+  static const fatture::Descrittore& specie(const Parte& p) {
+    return fatture::descrittore(p.cliente() ? fatture::Specie::FatturaVendita : fatture::Specie::FatturaAcquisto);
+  }
+  // The invoice registered as `numero` revised with a row of `aggiunta` at
+  // 22 % added; the new registration's number, empty when refused.
+  QString rivedi_fattura(const Parte& p, const QString& numero, double aggiunta = 10) {
+    fatture::FatturaRegistrata f;
+    EXPECT_TRUE(fatture::carica_fattura(numero, f));
+    fatture::DatiFattura d = f.dati;
+    const double iva = arrotonda_cent(aggiunta * 0.22);
+    d.righe[1] = {d.righe[0].contropartita, aggiunta, QStringLiteral("22"), iva};
+    d.totale = arrotonda_cent(d.totale + aggiunta + iva);
+    const fatture::Esito e = fatture::registra_fattura(d, *f.k, fatture::Modo::Revisione, &f);
+    regge(p, "invoice revised");
+    return e.numero_registrazione;
+  }
+  bool elimina_fattura(const Parte& p, const QString& numero) {
+    fatture::FatturaRegistrata f;
+    EXPECT_TRUE(fatture::carica_fattura(numero, f));
+    msg.rispondi(RISPOSTA_SI);
+    const bool fatto = fatture::elimina_fattura(f);
+    msg.risposte.clear();
+    regge(p, "invoice deleted");
+    return fatto;
+  }
+
+  // --- An invoice of the documents: one article row of 100 at 22 %.
+  void fattura_documento(const Parte& p, int32_t numero) {
+    ModelloDocumento m = modello(numero, p.nome);
+    ASSERT_TRUE(registra_documento(m).registrato) << ultimo_messaggio();
+    regge(p, "document");
+  }
+  static ModelloDocumento modello(int32_t numero, const QString& cliente) {
+    ModelloDocumento m;
+    m.tipo_documento = TIPO_FATTURA;
+    m.iva_codice[1] = QStringLiteral("22");
+    m.iva_aliquota[1] = Valuta::da_double(22);
+    m.testata.numero = numero;
+    m.testata.data = FATTURA_DEL;
+    m.testata.parte = cliente;
+    m.testata.causale_trasporto = QStringLiteral("Vendita");
+    azzera_pc_lettura(m);
+    EXPECT_TRUE(imposta_riga(m, 1, riga_articolo(1)));
+    return m;
+  }
+  static RigaDocumento riga_articolo(double quantita) {
+    RigaDocumento v;
+    v.codice = QStringLiteral("A1");
+    v.quantita = quantita;
+    v.prezzo = 100;
+    v.codiva = QStringLiteral("22");
+    return v;
+  }
+  // The document invoice `numero` opened for revision and registered with a
+  // second row; the load's outcome.
+  EsitoRevisione rivedi_documento(const Parte& p, int32_t numero) {
+    ModelloDocumento m = modello(0, QString());
+    DocumentoCaricato c;
+    const EsitoRevisione e = carica_revisione(m, TIPO_FATTURA, numero, c);
+    if (e == EsitoRevisione::Caricato) {
+      EXPECT_TRUE(imposta_riga(m, 2, riga_articolo(0.1)));
+      EXPECT_TRUE(registra_revisione(m, c).registrato) << ultimo_messaggio();
+    }
+    regge(p, "document revised");
+    return e;
+  }
+  EsitoAnnullamento annulla_documento(const Parte& p, int32_t numero) {
+    DocumentoDaAnnullare d;
+    EXPECT_EQ(cerca_da_annullare(ANN_FATTURA, numero, d), EsitoRicercaAnnullamento::Trovato);
+    msg.rispondi(RISPOSTA_SI);
+    const EsitoAnnullamento e = documenti::annulla_documento(ANN_FATTURA, numero, d);
+    msg.risposte.clear();
+    regge(p, "document cancelled");
+    return e;
+  }
+
+  // --- Collections and part payments, on the date given.
+  static Incasso testata(const Parte& p, double importo, const QString& data) {
+    Incasso m;
+    m.data_registrazione = m.data_documento = data;
+    m.numero_documento = QStringLiteral("7");
+    m.descrizione = p.cliente() ? QStringLiteral("Incasso fattura") : QStringLiteral("Pagamento fattura");
+    m.intestatario = p.nome;
+    m.importo = importo;
+    m.importo_testo = formatta(importo, QStringLiteral("0.00"));
+    m.contropartita = QStringLiteral("Cassa");
+    return m;
+  }
+  // The open instalments of the party, in due-date order.
+  static std::vector<VoceScadenza> aperte(const Parte& p) {
+    std::vector<VoceScadenza> out;
+    EXPECT_TRUE(leggi_partite_aperte(p.tipo, p.codice, out));
+    return out;
+  }
+  // The part payment of `importo` on the open instalment `v`, the residue
+  // the window proposes left open; its number, empty when refused.
+  QString acconto(const Parte& p, const VoceScadenza& v, double importo, const QString& data = GIORNO_INCASSO) {
+    Acconto a;
+    a.testata = testata(p, importo, data);
+    a.riga_scelta = riga_partita_aperta(p.tipo, v);
+    EXPECT_TRUE(proponi_residuo(p.tipo, a.riga_scelta, importo, a.residuo, a.scadenza));
+    const EsitoIncasso e = registra_acconto(p.tipo, a);
+    regge(p, "part payment");
+    return e.numero;
+  }
+  // The collection of the open instalment `v` for `importo` (its amount when
+  // not given) in one row; its number, empty when refused.
+  QString incasso(const Parte& p, const VoceScadenza& v, std::optional<double> importo = {},
+                  const QString& data = GIORNO_INCASSO) {
+    const double quanto = importo.value_or(v.importo);
+    Incasso m = testata(p, quanto, data);
+    RigaIncasso& r = m.righe[0];
+    r.numero = QString::number(numero_fattura_scadenza(p.tipo, v.numero_fattura));
+    r.data_fattura = ggmmaaaa_a_data(chiave_a_ggmmaaaa(v.data_fattura));
+    r.importo = quanto;
+    r.importo_testo = m.importo_testo;
+    r.data_scadenza = ggmmaaaa_a_data(chiave_a_ggmmaaaa(v.data_scadenza));
+    const EsitoIncasso e = registra_incasso(p.tipo, m);
+    regge(p, "collection");
+    return e.numero;
+  }
+  // The collection or part payment `numero` revised, its one row's amount
+  // changed when given; the new number, empty when refused.
+  QString rivedi_incasso(const Parte& p, const QString& numero, std::optional<double> importo = {}) {
+    IncassoRegistrato v;
+    EXPECT_TRUE(carica_incasso(p.tipo, numero, v));
+    Incasso m = v.campi;
+    if (importo) {
+      m.righe[0].importo = *importo;
+      m.righe[0].importo_testo = formatta(*importo, QStringLiteral("0.00"));
+      m.importo = *importo;
+      m.importo_testo = m.righe[0].importo_testo;
+    }
+    const EsitoIncasso e = revisiona_incasso(p.tipo, v, m);
+    regge(p, "collection revised");
+    return e.numero;
+  }
+  bool elimina_incasso(const Parte& p, const QString& numero) {
+    IncassoRegistrato v;
+    EXPECT_TRUE(carica_incasso(p.tipo, numero, v));
+    msg.rispondi(RISPOSTA_SI);
+    const bool fatto = tarvo::elimina_incasso(p.tipo, v);
+    msg.risposte.clear();
+    regge(p, "collection deleted");
+    return fatto;
+  }
+
+  // The instalments as a file stored before they kept what each
+  // registration did to them.
+  static void dimentica_registrazioni() {
+    for (const char* s : {"sd", "sf"}) {
+      vmx::Handle h = 0;
+      ASSERT_EQ(vmx::VmxOpen(nome_archivio_anno(s, QStringLiteral("2025")), 0, 3, h, QString()), vmx::OK);
+      std::vector<std::pair<QString, QByteArray>> tutte;
+      vmx::VmxBOF(h, 0);
+      QString trovata, primaria;
+      QByteArray dati;
+      while (vmx::VmxGet(h, 0, vmx::GET_SUCCESSIVO, QString(), trovata, primaria, dati) == vmx::OK)
+        tutte.emplace_back(primaria, dati);
+      for (const auto& [k, d] : tutte) {
+        if (QLatin1String(s) == QLatin1String("sd")) {
+          RecScadClientiRd r, n;
+          ASSERT_EQ(leggi(h, 0, vmx::GET_UGUALE, k, r), vmx::OK);
+          n = r;
+          n.registrazioni.clear();
+          ASSERT_EQ(riscrivi(h, r, n), vmx::OK);
+        } else {
+          RecScadFornitori r, n;
+          ASSERT_EQ(leggi(h, 0, vmx::GET_UGUALE, k, r), vmx::OK);
+          n = r;
+          n.registrazioni.clear();
+          ASSERT_EQ(riscrivi(h, r, n), vmx::OK);
+        }
+      }
+      vmx::VmxClose(h);
+    }
+  }
+
+  std::string ultimo_messaggio() const {
+    return msg.mostrati.empty() ? std::string() : msg.mostrati.back().testo.toStdString();
+  }
+  // The refusal of a document that carries the part payment `numero` of
+  // GIORNO_INCASSO.
+  static QString rifiuto_acconto(const QString& numero) {
+    return fatture::testo_rate_saldate(QStringLiteral("acconto n. ") + numero + QStringLiteral(" del ") + GIORNO_INCASSO);
+  }
+
+  int parti_ = 0, protocolli_ = 0;
+  bool controlla_ogni_passo_ = true;
+};
+
+// Each sequence runs for a new party of its kind on one invoice of 122,00
+// (its registration number given), the party's balance checked against its
+// open instalments after every step; at its end what stays open.
+struct Sequenza {
+  const char* nome;
+  bool cliente;
+  std::function<void(ScadenzeGiornale&, const Parte&, const QString&)> passi;
+  const char* aperto;
+};
+
+TEST_F(ScadenzeGiornale, EverySequenceKeepsTheOpenInstalmentsEqualToWhatIsOwed) {
+  using T = ScadenzeGiornale;
+  auto rata = [](const Parte& p) {
+    const std::vector<VoceScadenza> a = aperte(p);
+    EXPECT_EQ(a.size(), 1u) << p.nome.toStdString();
+    return a.empty() ? VoceScadenza{} : a.front();
+  };
+  std::vector<Sequenza> sequenze;
+  for (const bool cliente : {true, false}) {
+    const std::vector<Sequenza> del_tipo = {
+        // An invoice with a part payment is not revised nor deleted until
+        // the part payment is: the refusal names it.
+        {"invoice revised after a part payment", cliente,
+         [&](T& t, const Parte& p, const QString& f) {
+           const QString a = t.acconto(p, rata(p), 33.33);
+           t.msg.mostrati.clear();
+           EXPECT_TRUE(t.rivedi_fattura(p, f).isEmpty());
+           EXPECT_EQ(t.ultimo_messaggio(), rifiuto_acconto(a).toStdString());
+         },
+         "88,67"},
+        {"control: invoice revised", cliente,
+         [&](T& t, const Parte& p, const QString& f) { EXPECT_FALSE(t.rivedi_fattura(p, f).isEmpty()); }, "134,20"},
+        {"invoice deleted after a part payment", cliente,
+         [&](T& t, const Parte& p, const QString& f) {
+           const QString a = t.acconto(p, rata(p), 33.33);
+           t.msg.mostrati.clear();
+           EXPECT_FALSE(t.elimina_fattura(p, f));
+           EXPECT_EQ(t.ultimo_messaggio(), rifiuto_acconto(a).toStdString());
+         },
+         "88,67"},
+        {"control: invoice deleted", cliente,
+         [&](T& t, const Parte& p, const QString& f) { EXPECT_TRUE(t.elimina_fattura(p, f)); }, "0,00"},
+        // Once the part payment is deleted the invoice may be revised.
+        {"invoice revised once its part payment is deleted", cliente,
+         [&](T& t, const Parte& p, const QString& f) {
+           EXPECT_TRUE(t.elimina_incasso(p, t.acconto(p, rata(p), 33.33)));
+           EXPECT_FALSE(t.rivedi_fattura(p, f).isEmpty());
+         },
+         "134,20"},
+        // A part payment deleted gives its amount back whatever became of
+        // the residue: collected in full (open again as an instalment of its
+        // own, and the collection's deletion opens the residue again),
+        // reduced by another part payment, or open.
+        {"part payment deleted after the residue was collected", cliente,
+         [&](T& t, const Parte& p, const QString&) {
+           const QString a = t.acconto(p, rata(p), 33.33);
+           const QString s = t.incasso(p, rata(p));
+           EXPECT_TRUE(t.elimina_incasso(p, a));
+           EXPECT_EQ(aperto(p), QStringLiteral("33,33"));
+           EXPECT_TRUE(t.elimina_incasso(p, s));
+         },
+         "122,00"},
+        {"part payment deleted after a second one", cliente,
+         [&](T& t, const Parte& p, const QString&) {
+           const QString a = t.acconto(p, rata(p), 33.33);
+           t.acconto(p, rata(p), 40);
+           EXPECT_TRUE(t.elimina_incasso(p, a));
+         },
+         "82,00"},
+        {"control: part payment deleted with its residue open", cliente,
+         [&](T& t, const Parte& p, const QString&) { EXPECT_TRUE(t.elimina_incasso(p, t.acconto(p, rata(p), 33.33))); },
+         "122,00"},
+        // The part payment and the collection of the residue on one day:
+        // each undo gives back its own.
+        {"part payment deleted beside the collection of the same day", cliente,
+         [&](T& t, const Parte& p, const QString&) {
+           const QString a = t.acconto(p, rata(p), 100);
+           t.incasso(p, rata(p));
+           EXPECT_TRUE(t.elimina_incasso(p, a));
+           ASSERT_EQ(aperte(p).size(), 1u);
+           EXPECT_DOUBLE_EQ(aperte(p).front().importo, 100);
+         },
+         "100,00"},
+        {"control: the collection of the same day deleted", cliente,
+         [&](T& t, const Parte& p, const QString&) {
+           t.acconto(p, rata(p), 100);
+           EXPECT_TRUE(t.elimina_incasso(p, t.incasso(p, rata(p))));
+         },
+         "22,00"},
+        // A part payment revised takes its new amount off what it gave back.
+        {"part payment revised with its residue open", cliente,
+         [&](T& t, const Parte& p, const QString&) {
+           EXPECT_FALSE(t.rivedi_incasso(p, t.acconto(p, rata(p), 33.33), 40).isEmpty());
+         },
+         "82,00"},
+        {"part payment revised after the residue was collected", cliente,
+         [&](T& t, const Parte& p, const QString&) {
+           const QString a = t.acconto(p, rata(p), 33.33);
+           t.incasso(p, rata(p));
+           const QString b = t.rivedi_incasso(p, a, 20);
+           EXPECT_FALSE(b.isEmpty());
+           EXPECT_EQ(aperto(p), QStringLiteral("13,33"));
+           EXPECT_FALSE(t.rivedi_incasso(p, b, 33.33).isEmpty());
+         },
+         "0,00"},
+        {"control: part payment revised unchanged", cliente,
+         [&](T& t, const Parte& p, const QString&) {
+           EXPECT_FALSE(t.rivedi_incasso(p, t.acconto(p, rata(p), 33.33)).isEmpty());
+         },
+         "88,67"},
+    };
+    sequenze.insert(sequenze.end(), del_tipo.begin(), del_tipo.end());
+  }
+  for (const Sequenza& s : sequenze) {
+    SCOPED_TRACE(std::string(s.nome) + (s.cliente ? " (customer)" : " (supplier)"));
+    const Parte p = parte(s.cliente);
+    const QString f = fattura(p, parti_);
+    s.passi(*this, p, f);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(aperto(p).toStdString(), s.aperto);
+  }
+}
+
+// The invoices of the documents refuse their revision and cancellation once
+// a part payment reduced their instalment, as once it is collected.
+TEST_F(ScadenzeGiornale, ADocumentWithAPartPaymentIsNeitherRevisedNorCancelled) {
+  const Parte p = parte(true);
+  fattura_documento(p, 1);
+  const QString a = acconto(p, aperte(p).at(0), 50);
+  msg.mostrati.clear();
+  EXPECT_EQ(rivedi_documento(p, 1), EsitoRevisione::RateSaldate);
+  EXPECT_EQ(ultimo_messaggio(), rifiuto_acconto(a).toStdString());
+  msg.mostrati.clear();
+  EXPECT_EQ(annulla_documento(p, 1), EsitoAnnullamento::Rifiutato);
+  EXPECT_EQ(ultimo_messaggio(), rifiuto_acconto(a).toStdString());
+  EXPECT_EQ(aperto(p), QStringLiteral("72,00"));
+
+  // The part payment deleted, both go through.
+  ASSERT_TRUE(elimina_incasso(p, a));
+  EXPECT_EQ(rivedi_documento(p, 1), EsitoRevisione::Caricato);
+  EXPECT_EQ(aperto(p), QStringLiteral("134,20"));
+  EXPECT_EQ(annulla_documento(p, 1), EsitoAnnullamento::Annullato);
+  EXPECT_EQ(aperto(p), QStringLiteral("0,00"));
+}
+
+// Instalments stored before they kept what each registration did: a part
+// payment is seen in the journal, by the invoice's open item, and still
+// refuses the invoice's revision; one whose residue was collected since is
+// deleted with the user told that no instalment took its amount back.
+TEST_F(ScadenzeGiornale, InstalmentsStoredBeforeKeepTheirMatchingAndSayWhatTheyCannotGiveBack) {
+  for (const bool cliente : {true, false}) {
+    SCOPED_TRACE(cliente ? "customer" : "supplier");
+    const Parte p = parte(cliente);
+    const QString f = fattura(p, 1);
+    const QString a = acconto(p, aperte(p).at(0), 33.33);
+    dimentica_registrazioni();
+    msg.mostrati.clear();
+    EXPECT_TRUE(rivedi_fattura(p, f).isEmpty());
+    EXPECT_EQ(ultimo_messaggio(), rifiuto_acconto(a).toStdString());
+
+    // Deleted with its residue open, it gives its amount back as it always did.
+    ASSERT_TRUE(elimina_incasso(p, a));
+    EXPECT_EQ(aperto(p), QStringLiteral("122,00"));
+
+    const QString b = acconto(p, aperte(p).at(0), 22);
+    incasso(p, aperte(p).at(0));
+    dimentica_registrazioni();
+    // The books no longer agree, and the user is told.
+    IncassoRegistrato v;
+    ASSERT_TRUE(carica_incasso(p.tipo, b, v));
+    msg.mostrati.clear();
+    msg.rispondi(RISPOSTA_SI);
+    EXPECT_TRUE(tarvo::elimina_incasso(p.tipo, v));
+    EXPECT_EQ(msg.mostrati.back().testo,
+              QStringLiteral("Nessuna rata aperta della fattura n. 1 del 14/03/2025 può riprendere l'importo "
+                             "dell'acconto (22,00): lo scadenzario non viene aggiornato. Correggere le rate della "
+                             "fattura nello scadenzario."));
+  }
+}
+
+// A collection settles only the instalments of the invoice it names: the
+// same number and date in two registers are told apart by the amount the
+// row settles, or the user chooses; its deletion gives back what it settled.
+TEST_F(ScadenzeGiornale, ACollectionSettlesTheInvoiceOfOneRegisterOnly) {
+  const Parte p = parte(true);
+  fattura(p, 1, 100, 1);  // 122,00
+  fattura(p, 1, 50, 2);   // 61,00
+  auto rata_di = [&](int registro) {
+    for (const VoceScadenza& v : aperte(p))
+      if (v.numero_fattura == QString::number(registro) + QStringLiteral("00001")) return v;
+    return VoceScadenza{};
+  };
+  // A part payment revised keeps to the invoice it reduced: nothing asked.
+  msg.mostrati.clear();
+  const QString a = rivedi_incasso(p, acconto(p, rata_di(1), 50));
+  ASSERT_FALSE(a.isEmpty()) << ultimo_messaggio();
+  EXPECT_TRUE(msg.mostrati.empty()) << ultimo_messaggio();
+  EXPECT_DOUBLE_EQ(rata_di(1).importo, 72);
+  ASSERT_TRUE(elimina_incasso(p, a));
+
+  msg.mostrati.clear();
+  const QString primo = incasso(p, rata_di(1));
+  ASSERT_FALSE(primo.isEmpty()) << ultimo_messaggio();
+  EXPECT_TRUE(msg.mostrati.empty()) << ultimo_messaggio();
+  EXPECT_EQ(aperto(p), QStringLiteral("61,00"));
+  const QString secondo = incasso(p, rata_di(2));
+  ASSERT_FALSE(secondo.isEmpty());
+  EXPECT_EQ(aperto(p), QStringLiteral("0,00"));
+  ASSERT_TRUE(elimina_incasso(p, primo));
+  EXPECT_EQ(aperto(p), QStringLiteral("122,00"));
+  ASSERT_TRUE(elimina_incasso(p, secondo));
+  EXPECT_EQ(aperto(p), QStringLiteral("183,00"));
+
+  // A row that settles neither exactly: the user is asked register by
+  // register; none chosen registers nothing, one chosen is checked as ever.
+  const QString domanda = QStringLiteral("La fattura n. 1 del 14/03/2025 ha rate aperte in più registri: registro 1 "
+                                         "(122,00), registro 2 (61,00). La riga salda la rata del registro ");
+  msg.mostrati.clear();
+  msg.rispondi(RISPOSTA_NO);
+  msg.rispondi(RISPOSTA_NO);
+  EXPECT_TRUE(incasso(p, rata_di(2), 70).isEmpty());
+  ASSERT_EQ(msg.mostrati.size(), 2u);
+  EXPECT_EQ(msg.mostrati[0].testo, domanda + QStringLiteral("1 (122,00)?"));
+  EXPECT_EQ(msg.mostrati[0].stile, 36);
+  EXPECT_EQ(msg.mostrati[1].testo, domanda + QStringLiteral("2 (61,00)?"));
+  msg.rispondi(RISPOSTA_SI);
+  EXPECT_TRUE(incasso(p, rata_di(2), 70).isEmpty());
+  EXPECT_EQ(ultimo_messaggio(), messaggio_rata_parziale(TipoIncasso::Incasso, QStringLiteral("1")).toStdString());
+  EXPECT_EQ(aperto(p), QStringLiteral("183,00"));
+
+  // Two instalments it settles exactly: asked too.
+  const Parte r = parte(true);
+  fattura(r, 2, 100, 1);
+  fattura(r, 2, 100, 2);
+  msg.mostrati.clear();
+  msg.rispondi(RISPOSTA_NO);
+  msg.rispondi(RISPOSTA_SI);
+  const QString scelto = incasso(r, aperte(r).at(0));
+  ASSERT_FALSE(scelto.isEmpty());
+  EXPECT_EQ(msg.mostrati.size(), 2u);
+  ASSERT_EQ(aperte(r).size(), 1u);
+  EXPECT_EQ(aperte(r).front().numero_fattura, QStringLiteral("100002"));
+  ASSERT_TRUE(elimina_incasso(r, scelto));
+  EXPECT_EQ(aperto(r), QStringLiteral("244,00"));
+
+  // Control: the register-2 invoice of a party that has no other.
+  const Parte q = parte(true);
+  fattura(q, 3, 50, 2);
+  msg.mostrati.clear();
+  EXPECT_FALSE(incasso(q, aperte(q).at(0)).isEmpty());
+  EXPECT_TRUE(msg.mostrati.empty()) << ultimo_messaggio();
+  EXPECT_EQ(aperto(q), QStringLiteral("0,00"));
+}
+
+}  // namespace
+}  // namespace tarvo::test
+
+namespace tarvo::test {
+namespace {
+
+// A random bookkeeper over two customers and two suppliers: invoices of both
+// windows in two registers (the same numbers in each), invoices of the
+// documents, part payments, collections with and without a discount, their
+// revisions and deletions, revisions and deletions of invoices and
+// documents, in the order a seed draws them; after every operation every
+// party's open instalments are what it owes. Refusals are part of the run:
+// what was refused changed nothing.
+class SequenzeCasuali : public ScadenzeGiornale, public ::testing::WithParamInterface<uint32_t> {
+ public:
+  struct Registrata {
+    int parte;
+    QString numero;  // registration number, or the document's number
+  };
+
+  uint32_t tira(uint32_t n) { return n == 0 ? 0 : caso_() % n; }
+  // An amount in cents from `da` to `a`.
+  double importo(double da, double a) {
+    const int64_t c0 = llround(da * 100), c1 = llround(a * 100);
+    return double(c0 + int64_t(tira(uint32_t(c1 - c0 + 1)))) / 100;
+  }
+  const Parte& parte_a_caso(bool solo_clienti = false) { return parti_[solo_clienti ? tira(2) : tira(4)]; }
+  std::optional<VoceScadenza> rata_a_caso(const Parte& p) {
+    std::vector<VoceScadenza> a = aperte(p);
+    std::erase_if(a, [](const VoceScadenza& v) { return v.importo <= 0.02; });
+    if (a.empty()) return std::nullopt;
+    return a[tira(uint32_t(a.size()))];
+  }
+  QString giorno() { return QStringLiteral("%1/04/2025").arg(15 + tira(3), 2, 10, QLatin1Char('0')); }
+
+  // One operation drawn; a short name of what it was.
+  std::string passo() {
+    switch (tira(12)) {
+      case 0:
+      case 1: {
+        const int i = int(tira(4));
+        const Parte& p = parti_[i];
+        const int32_t registro = p.cliente() ? int32_t(1 + tira(2)) : 0;
+        const QString n = fattura(p, ++numeri_[registro], importo(10, 300), std::max(registro, 1));
+        if (!n.isEmpty()) fatture_.push_back({i, n});
+        return "invoice";
+      }
+      case 2: {
+        const int i = int(tira(2));
+        const int32_t numero = 500 + ++numeri_[3];
+        fattura_documento(parti_[i], numero);
+        documenti_.push_back({i, QString::number(numero)});
+        return "document";
+      }
+      case 3:
+      case 4: {
+        const Parte& p = parte_a_caso();
+        const std::optional<VoceScadenza> v = rata_a_caso(p);
+        if (!v) return "-";
+        const QString n = acconto(p, *v, importo(0.01, v->importo - 0.01), giorno());
+        if (!n.isEmpty()) incassi_.push_back({int(&p - parti_.data()), n});
+        return "part payment";
+      }
+      case 5:
+      case 6: {
+        const Parte& p = parte_a_caso();
+        const std::optional<VoceScadenza> v = rata_a_caso(p);
+        if (!v) return "-";
+        QString n;
+        if (tira(3) == 0) {
+          // Settled with a discount.
+          const double abbuono = importo(0.01, std::min(5.0, v->importo / 2));
+          Incasso m = testata(p, v->importo - abbuono, giorno());
+          RigaIncasso& r = m.righe[0];
+          r.numero = QString::number(numero_fattura_scadenza(p.tipo, v->numero_fattura));
+          r.data_fattura = ggmmaaaa_a_data(chiave_a_ggmmaaaa(v->data_fattura));
+          r.importo = m.importo;
+          r.importo_testo = m.importo_testo;
+          r.data_scadenza = ggmmaaaa_a_data(chiave_a_ggmmaaaa(v->data_scadenza));
+          r.abbuono = abbuono;
+          r.abbuono_testo = formatta(abbuono, QStringLiteral("0.00"));
+          n = registra_incasso(p.tipo, m).numero;
+        } else {
+          n = incasso(p, *v, {}, giorno());
+        }
+        if (!n.isEmpty()) incassi_.push_back({int(&p - parti_.data()), n});
+        return "collection";
+      }
+      case 7:
+      case 8: {
+        if (incassi_.empty()) return "-";
+        const size_t k = tira(uint32_t(incassi_.size()));
+        const Parte& p = parti_[incassi_[k].parte];
+        if (tira(2) == 0) {
+          if (elimina_incasso(p, incassi_[k].numero)) incassi_.erase(incassi_.begin() + long(k));
+          return "collection deleted";
+        }
+        // Revised as it is, or a part payment for less than it was.
+        IncassoRegistrato v;
+        EXPECT_TRUE(carica_incasso(p.tipo, incassi_[k].numero, v));
+        int righe = 0;
+        for (const RigaIncasso& r : v.campi.righe) righe += r.importo_testo.isEmpty() ? 0 : 1;
+        std::optional<double> meno;
+        if (righe == 1 && v.campi.righe[0].abbuono == 0 && v.campi.righe[0].importo > 0.01 && tira(2) == 0)
+          meno = importo(0.01, v.campi.righe[0].importo - 0.01);
+        const QString n = rivedi_incasso(p, incassi_[k].numero, meno);
+        if (!n.isEmpty()) incassi_[k].numero = n;
+        return "collection revised";
+      }
+      case 9:
+      case 10: {
+        if (fatture_.empty()) return "-";
+        const size_t k = tira(uint32_t(fatture_.size()));
+        const Parte& p = parti_[fatture_[k].parte];
+        if (tira(2) == 0) {
+          if (elimina_fattura(p, fatture_[k].numero)) fatture_.erase(fatture_.begin() + long(k));
+          return "invoice deleted";
+        }
+        const QString n = rivedi_fattura(p, fatture_[k].numero, importo(1, 50));
+        if (!n.isEmpty()) fatture_[k].numero = n;
+        return "invoice revised";
+      }
+      default: {
+        if (documenti_.empty()) return "-";
+        const size_t k = tira(uint32_t(documenti_.size()));
+        const Parte& p = parti_[documenti_[k].parte];
+        const int32_t numero = documenti_[k].numero.toInt();
+        if (tira(2) == 0) {
+          if (annulla_documento(p, numero) == EsitoAnnullamento::Annullato)
+            documenti_.erase(documenti_.begin() + long(k));
+          return "document cancelled";
+        }
+        (void)rivedi_documento(p, numero);
+        return "document revised";
+      }
+    }
+  }
+
+  std::mt19937 caso_;
+  std::vector<Parte> parti_;
+  std::vector<Registrata> fatture_, documenti_, incassi_;
+  std::array<int32_t, 4> numeri_{};  // the last number of the suppliers, of each sales register, of the documents
+};
+
+TEST_P(SequenzeCasuali, TheOpenInstalmentsStayWhatEachPartyOwes) {
+  caso_.seed(GetParam());
+  for (const bool cliente : {true, true, false, false}) parti_.push_back(parte(cliente));
+  controlla_ogni_passo_ = false;
+  for (int i = 0; i < 70; ++i) {
+    const std::string fatto = passo();
+    SCOPED_TRACE("operation " + std::to_string(i) + ": " + fatto);
+    const std::vector<QString> dovuto = dovuti(parti_);
+    for (size_t k = 0; k < parti_.size(); ++k)
+      EXPECT_EQ(aperto(parti_[k]).toStdString(), dovuto[k].toStdString()) << parti_[k].nome.toStdString();
+    if (HasFailure()) return;
+    // Questions left unanswered close, as the window's close box does.
+    msg.risposte.clear();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Semi, SequenzeCasuali, ::testing::Values(3u, 6u, 7u, 11u, 42u));
+
+}  // namespace
+}  // namespace tarvo::test
