@@ -83,6 +83,17 @@ QString della_fattura(TipoIncasso t, const QString& numero_fattura) {
 
 QString testo_importo(Valuta v) { return formatta(v.a_double(), QStringLiteral("##,###,##0.00")); }
 
+// The refusal of a collection (payment) one of whose instalments another
+// station settled, changed or removed after the rows were checked.
+QString messaggio_rata_cambiata(TipoIncasso t, const VoceScadenza& v) {
+  return QStringLiteral("La rata della fattura n. ") +
+         QString::number(numero_fattura_scadenza(t, v.numero_fattura)) + QStringLiteral(" con scadenza ") +
+         ggmmaaaa_a_data(chiave_a_ggmmaaaa(v.data_scadenza)) +
+         QStringLiteral(" è stata saldata, modificata o eliminata da un'altra postazione: ") +
+         (t == TipoIncasso::Incasso ? QStringLiteral("l'incasso non è stato registrato.")
+                                    : QStringLiteral("il pagamento non è stato registrato."));
+}
+
 }  // namespace
 
 const DescrittoreIncasso& descrittore_incasso(TipoIncasso t) {
@@ -629,13 +640,23 @@ EsitoIncasso registra_incasso(TipoIncasso t, Incasso& m) {
 
   // The settled instalments, in the same registration, each naming it.
   esito.numero = registra_con_scadenze(t, m, codice_parte, codice_contro, pos,
-                                       [&](const QString& numero, QString&) -> vmx::Status {
+                                       [&](const QString& numero, QString& rifiuto) -> vmx::Status {
     for (const QString& chiave : da_saldare) {
       VoceScadenza v;
-      vmx::Status st = leggi_scadenza(d.scadenzario, chiave, v);
-      if (st == vmx::OK && !v.aperta()) continue;  // settled meanwhile elsewhere
-      if (st == vmx::OK) st = salda_rata(t, chiave, data_reg, numero);
-      if (st != vmx::OK) return st;
+      const vmx::Status letta = leggi_scadenza(d.scadenzario, chiave, v);
+      if (letta != vmx::OK && letta != vmx::NON_TROVATO) return letta;
+      // Settled, changed or removed on another station since the rows were
+      // checked against it: stored all the same, the collection would stand
+      // in the journal with no instalment of it settled (or one settled for
+      // another amount), and its undo would have nothing to give back.
+      const auto prima =
+          std::find_if(aperte.begin(), aperte.end(), [&](const VoceScadenza& x) { return x.chiave == chiave; });
+      if (letta == vmx::NON_TROVATO || !v.aperta() || prima == aperte.end() ||
+          Valuta::da_double(v.importo).al_centesimo() != Valuta::da_double(prima->importo).al_centesimo()) {
+        rifiuto = messaggio_rata_cambiata(t, prima != aperte.end() ? *prima : v);
+        return vmx::OK;
+      }
+      if (const vmx::Status st = salda_rata(t, chiave, data_reg, numero); st != vmx::OK) return st;
     }
     return vmx::OK;
   });

@@ -159,7 +159,11 @@ struct EsitoIncasso {
 // row per row whose amount text is not empty, and every open instalment of
 // the party that a row with an amount above 0 matches by number, invoice
 // date and due date (of the invoice chosen) marked settled on the
-// registration date, each naming the registration (TracciaRata). Any failure is
+// registration date, each naming the registration (TracciaRata); an
+// instalment another station settled, changed or removed since the rows were
+// checked against it refuses the whole registration ("La rata della fattura
+// n. … con scadenza … è stata saldata, modificata o eliminata da un'altra
+// postazione: l'incasso non è stato registrato.", or "il pagamento"). Any failure is
 // reported at its position and leaves nothing written. After the commit it
 // remembers the counter-account and the description, tells the instalments
 // it settled that the next year's ledger still holds open

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <random>
+#include <utility>
 
 #include "ambiente_fine_anno.h"
 #include "collections/acconto_fattura.h"
@@ -18,6 +19,7 @@
 #include "core/base/numeri.h"
 #include "core/record/magazzino.h"
 #include "documents/annullamento_documento.h"
+#include "duedates/scadenzari.h"
 #include "documents/modello_documento.h"
 #include "documents/registrazione_documento.h"
 #include "documents/revisione_documento.h"
@@ -577,6 +579,97 @@ TEST_F(ScadenzeGiornale, ACollectionSettlesTheInvoiceOfOneRegisterOnly) {
   EXPECT_FALSE(incasso(q, aperte(q).at(0)).isEmpty());
   EXPECT_TRUE(msg.mostrati.empty()) << ultimo_messaggio();
   EXPECT_EQ(aperto(q), QStringLiteral("0,00"));
+}
+
+// The messages of a test with something another station does while the
+// program waits on its first question.
+class MessaggiConAltraPostazione : public MessaggiScriptati {
+ public:
+  int mostra(const QString& testo, int stile, const QString& titolo) override {
+    if (altra_postazione) std::exchange(altra_postazione, nullptr)();
+    return MessaggiScriptati::mostra(testo, stile, titolo);
+  }
+  std::function<void()> altra_postazione;
+};
+
+// An instalment another station settles, changes or removes while the
+// collection waits on the user's choice: the collection is refused and
+// registers nothing, rather than stand in the journal with that
+// instalment not settled by it (or settled for another amount).
+TEST_F(ScadenzeGiornale, AnInstalmentChangedMeanwhileRefusesTheCollection) {
+  struct Caso {
+    const char* nome;
+    int cambio;  // 0 nothing (control), 1 collected, 2 removed, 3 another amount
+  };
+  for (const Caso& k : {Caso{"nothing meanwhile", 0}, Caso{"collected", 1}, Caso{"removed", 2},
+                        Caso{"another amount", 3}}) {
+    SCOPED_TRACE(k.nome);
+    const Parte p = parte(true);
+    const int32_t n = 2 + k.cambio;  // a number of each register per case
+    fattura(p, n, 100, 1);
+    fattura(p, n, 100, 2);
+    const VoceScadenza registro1 = aperte(p).at(0);
+    ASSERT_EQ(registro1.numero_fattura, QStringLiteral("10000%1").arg(n));
+    const QString scadenza = ggmmaaaa_a_data(chiave_a_ggmmaaaa(registro1.data_scadenza));
+    const QString rifiuto = QStringLiteral("La rata della fattura n. %1 con scadenza %2 è stata saldata, "
+                                           "modificata o eliminata da un'altra postazione: l'incasso non è stato "
+                                           "registrato.")
+                                .arg(n)
+                                .arg(scadenza);
+    QString altro;  // the other station's collection
+    auto chiavi_giornale = [] {
+      QStringList chiavi;
+      for (const auto& [chiave, r] : righe_giornale(QStringLiteral("2025"))) chiavi << chiave;
+      return chiavi;
+    };
+    QStringList giornale;
+    {
+      MessaggiConAltraPostazione domande;
+      domande.altra_postazione = [&] {
+        switch (k.cambio) {
+          case 1:
+            altro = incasso(p, registro1);
+            break;
+          case 2:
+            EXPECT_TRUE(elimina_scadenza(Scadenzario::ClientiRd, registro1.chiave));
+            break;
+          case 3:
+            EXPECT_EQ(varia_scadenza(Scadenzario::ClientiRd, registro1.chiave, 100, scadenza, 0),
+                      EsitoVariazione::Fatta);
+            break;
+        }
+        giornale = chiavi_giornale();
+      };
+      // The register-1 invoice, by the other station's collection (asked
+      // too, its question shown first) and by this one.
+      if (k.cambio == 1) domande.rispondi(RISPOSTA_SI);
+      domande.rispondi(RISPOSTA_SI);
+      controlla_ogni_passo_ = false;
+      const QString numero = incasso(p, registro1);
+      controlla_ogni_passo_ = true;
+      ASSERT_FALSE(domande.mostrati.empty());
+      if (k.cambio == 0) {
+        EXPECT_FALSE(numero.isEmpty()) << domande.mostrati.back().testo.toStdString();
+        EXPECT_EQ(domande.mostrati.size(), 1u);
+        EXPECT_EQ(aperte(p).size(), 1u);
+      } else {
+        EXPECT_TRUE(numero.isEmpty());
+        EXPECT_EQ(domande.mostrati.back().testo.toStdString(), rifiuto.toStdString());
+        EXPECT_EQ(domande.beeps, 1);
+        EXPECT_EQ(chiavi_giornale(), giornale) << "nothing of it stored";
+      }
+    }
+    imposta_messaggi(&msg);
+    // Removed or changed by hand in the ledger, the instalment is the
+    // user's own correction: the rule is held where registrations alone ran.
+    if (k.cambio <= 1) {
+      EXPECT_EQ(aperto(p), dovuto(p));
+    }
+    if (!altro.isEmpty()) {
+      ASSERT_TRUE(elimina_incasso(p, altro));
+      EXPECT_EQ(aperto(p), QStringLiteral("244,00"));
+    }
+  }
 }
 
 }  // namespace
