@@ -152,17 +152,12 @@ bool cerca_nomi_uguali(const RichiestaCopia& r, vmx::Handle pc, vmx::Handle ma, 
 // The refusal of a copy that would make such records one in the company
 // `azienda`: each group named, and what to do.
 void rifiuta_nomi_uguali(const std::vector<vmx::ChiaviUguali>& uguali, const QString& azienda) {
-  QStringList record;
-  for (const vmx::ChiaviUguali& u : uguali) record << testo_record_uguali(u);
   messaggi().beep();
-  mostra_messaggio(
-      QStringLiteral("La copia non è stata effettuata: con il nuovo ordine dei nomi, che non distingue le lettere "
-                     "maiuscole dalle minuscole (neppure quelle accentate), nell'azienda %1 diventerebbero uno solo\n"
-                     "%2.\nNell'anno %3 dell'azienda in uso, che funziona con l'ordine precedente, restano distinti: "
-                     "cambiare il nome (o il codice) di uno dei due, o di tutti tranne uno dove sono più di due, in "
-                     "modo che non differiscano solo per maiuscole e minuscole, e ripetere la copia.")
-          .arg(azienda, record.join(QStringLiteral(";\n")), anno_lavoro),
-      48, QStringLiteral("Errore"));
+  mostra_messaggio(testo_nomi_uguali(QStringLiteral("La copia non è stata effettuata"),
+                                     QStringLiteral("nell'azienda ") + azienda, uguali,
+                                     QStringLiteral("Nell'anno %1 dell'azienda in uso").arg(anno_lavoro),
+                                     QStringLiteral("la copia")),
+                   48, QStringLiteral("Errore"));
 }
 
 }  // namespace

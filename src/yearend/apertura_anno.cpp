@@ -138,17 +138,11 @@ bool cerca_nomi_uguali(std::vector<vmx::ChiaviUguali>& uguali) {
 // The refusal of an opening that would make such records one: each group
 // named, and what to do in the working year `anno`.
 void rifiuta_nomi_uguali(const std::vector<vmx::ChiaviUguali>& uguali, const QString& anno) {
-  QStringList record;
-  for (const vmx::ChiaviUguali& u : uguali) record << testo_record_uguali(u);
   messaggi().beep();
-  mostra_messaggio(
-      QStringLiteral("Il nuovo anno non è stato aperto: con il nuovo ordine dei nomi, che non distingue le lettere "
-                     "maiuscole dalle minuscole (neppure quelle accentate), nel nuovo anno diventerebbero uno solo\n"
-                     "%1.\nNell'anno %2, che funziona con l'ordine precedente, restano distinti: cambiare il nome (o il "
-                     "codice) di uno dei due, o di tutti tranne uno dove sono più di due, in modo che non differiscano "
-                     "solo per maiuscole e minuscole, e ripetere l'apertura del nuovo anno.")
-          .arg(record.join(QStringLiteral(";\n")), anno),
-      48, QStringLiteral("Errore"));
+  mostra_messaggio(testo_nomi_uguali(QStringLiteral("Il nuovo anno non è stato aperto"), QStringLiteral("nel nuovo anno"),
+                                     uguali, QStringLiteral("Nell'anno ") + anno,
+                                     QStringLiteral("l'apertura del nuovo anno")),
+                   48, QStringLiteral("Errore"));
 }
 
 // Every write of the new year, in one registration on its archives.

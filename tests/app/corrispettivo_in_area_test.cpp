@@ -469,13 +469,7 @@ TEST_F(CorrispettivoInArea, AVatTypedByHandIsStoredAsShownWhenTheRowDidNotChange
       w = nuova(k.scorporo, k.scorporo ? "122" : "100", "22");
       ASSERT_TRUE(w);
       ASSERT_EQ(c(w, "importoiva(0)")->text(), QStringLiteral("22,00"));
-      QLineEdit* iva = c(w, "importoiva(0)");
-      QTest::mouseDClick(iva, Qt::LeftButton);
-      gira();
-      ASSERT_EQ(QApplication::focusWidget(), iva);
-      ASSERT_FALSE(iva->isReadOnly()) << "unlocked by the double click";
-      iva->selectAll();
-      tasti(QStringLiteral("21"));
+      ASSERT_NO_FATAL_FAILURE(iva_a_mano(w, "importoiva(0)", QStringLiteral("21")));
     }
     clicca(c(w, "imponibile(0)"));  // the VAT cell left: the total follows
     ASSERT_EQ(c(w, "text6")->text(), QStringLiteral("121,00"));

@@ -80,6 +80,18 @@ class ProgrammaInArea : public ::testing::Test {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     gira();
   }
+  // `testo` typed by hand into the grey VAT cell `nome` of `w`, unlocked by
+  // a double click as the user unlocks it; the focus stays in the cell.
+  static void iva_a_mano(QWidget* w, const char* nome, const QString& testo) {
+    QLineEdit* iva = c(w, QLatin1String(nome));
+    ASSERT_NE(iva, nullptr);
+    QTest::mouseDClick(iva, Qt::LeftButton);
+    gira();
+    ASSERT_EQ(QApplication::focusWidget(), iva);
+    ASSERT_FALSE(iva->isReadOnly()) << "unlocked by the double click";
+    iva->selectAll();
+    tasti(testo);
+  }
   // The number of the journal's last registration.
   static QString ultima_registrazione() {
     apri_mov_contabili();

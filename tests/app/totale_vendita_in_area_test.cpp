@@ -130,6 +130,23 @@ class TotaleVenditaInArea : public ProgrammaInArea {
     EXPECT_EQ(c(w, "text6")->text(), QStringLiteral("122,00"));
   }
 
+  // A new sales invoice opened from the menu, its date, number `numero` and
+  // customer typed; the focus in the first row's counter-account.
+  QWidget* nuova_vendita(int numero) {
+    QWidget* w = dal_menu("mbs1", "sb2", "mcfv");
+    EXPECT_NE(w, nullptr);
+    if (!w) return nullptr;
+    clicca(c(w, "text1"));
+    tab();  // today's date
+    clicca(c(w, "Text2"));
+    tasti(QString::number(numero));
+    clicca(c(w, "text5"));
+    tasti(QStringLiteral("Rossi Mario"));
+    tab();
+    EXPECT_EQ(QApplication::focusWidget(), c(w, "controp(0)"));
+    return w;
+  }
+
   QString codice_vendite;
 };
 
@@ -430,13 +447,7 @@ TEST_F(TotaleVenditaInArea, AVatTypedByHandIsStoredAsShownWhenTheRowDidNotChange
         ASSERT_EQ(c(w, "importoiva(0)")->text(), QStringLiteral("22,00"));
         ASSERT_EQ(c(w, "importoiva(1)")->text(), QStringLiteral("20,00"));
         ASSERT_EQ(c(w, "text6")->text(), QStringLiteral("342,00"));
-        QLineEdit* iva = c(w, "importoiva(0)");
-        QTest::mouseDClick(iva, Qt::LeftButton);
-        gira();
-        ASSERT_EQ(QApplication::focusWidget(), iva);
-        ASSERT_FALSE(iva->isReadOnly()) << "unlocked by the double click";
-        iva->selectAll();
-        tasti(QStringLiteral("21,50"));
+        ASSERT_NO_FATAL_FAILURE(iva_a_mano(w, "importoiva(0)", QStringLiteral("21,50")));
       }
       clicca(c(w, "imponibile(0)"));  // the VAT cell left: the total follows
       ASSERT_EQ(c(w, "text6")->text(), QStringLiteral("341,50"));
@@ -554,16 +565,8 @@ TEST_F(TotaleVenditaInArea, InAVatTableKeptInItsEarlierOrderACodeInOtherLettersI
   for (const auto& k : casi) {
     SCOPED_TRACE(k.nome);
     msg.mostrati.clear();
-    QPointer<QWidget> w = dal_menu("mbs1", "sb2", "mcfv");
+    QPointer<QWidget> w = nuova_vendita(++numero);
     ASSERT_TRUE(w);
-    clicca(c(w, "text1"));
-    tab();  // today's date
-    clicca(c(w, "Text2"));
-    tasti(QString::number(++numero));
-    clicca(c(w, "text5"));
-    tasti(QStringLiteral("Rossi Mario"));
-    tab();
-    ASSERT_EQ(QApplication::focusWidget(), c(w, "controp(0)"));
     for (const char* cella : {"Vendite", "100", k.primo}) {
       tasti(QLatin1String(cella));
       tab();
@@ -613,15 +616,8 @@ TEST_F(TotaleVenditaInArea, ACodeNotInTheTableIsRefusedOnceWhicheverWayRegistraI
   int numero = 70;
   for (const bool clic : {true, false}) {
     SCOPED_TRACE(clic ? "clicked" : "Alt+R");
-    QPointer<QWidget> w = dal_menu("mbs1", "sb2", "mcfv");
+    QPointer<QWidget> w = nuova_vendita(++numero);
     ASSERT_TRUE(w);
-    clicca(c(w, "text1"));
-    tab();  // today's date
-    clicca(c(w, "Text2"));
-    tasti(QString::number(++numero));
-    clicca(c(w, "text5"));
-    tasti(QStringLiteral("Rossi Mario"));
-    tab();
     for (const char* cella : {"Vendite", "100", "22"}) {
       tasti(QLatin1String(cella));
       tab();

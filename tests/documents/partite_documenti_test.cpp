@@ -10,7 +10,7 @@
 #include <functional>
 #include <ostream>
 
-#include "ambiente_fine_anno.h"
+#include "documenti_fine_anno.h"
 #include "collections/acconto_fattura.h"
 #include "collections/incasso_fattura.h"
 #include "core/archivi/procedure.h"
@@ -56,30 +56,11 @@ void PrintTo(const RigaPartita& r, std::ostream* os) {
   *os << r.chiave.toStdString() << " dare " << r.dare << " avere " << r.avere;
 }
 
-class PartiteDocumenti : public FineAnno {
+class PartiteDocumenti : public DocumentiFineAnno {
  public:
   void SetUp() override {
-    FineAnno::SetUp();
-    conto("00300", "Ricavi vendite", "s", "e", 0, 0, 0, "00003", "00009");
-    conto("00301", "Cassa", "s", "p", 0, 0, 0, "00002", "00006");
-    // Named in the parameters, so that each opening of the year finds it.
-    param_lettura.sottoconto_ricavi = QStringLiteral("Ricavi vendite");
-    param_lettura.sottoconto_ritenuta.clear();
-    conto_ricavi = QStringLiteral("00300");
-    conto_ritenuta.clear();
+    DocumentiFineAnno::SetUp();
     param_lettura.scadenze_nota_credito = 0;
-    apri_magazzino();
-    RecArticolo a;
-    a.codice = QStringLiteral("A1");
-    a.descrizione = QStringLiteral("Vite");
-    a.codice_iva = QStringLiteral("22");
-    ASSERT_EQ(scrivi(han_ma, a.codice, a, vmx::PUT_AGGIUNGI), vmx::OK);
-    chiudi_magazzino();
-  }
-  void TearDown() override {
-    conto_ricavi.clear();
-    param_lettura = RecParametri{};
-    FineAnno::TearDown();
   }
 
   // A customer of its own for each case, paying with instalments.

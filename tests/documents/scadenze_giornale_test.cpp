@@ -9,7 +9,7 @@
 #include <random>
 #include <utility>
 
-#include "ambiente_fine_anno.h"
+#include "documenti_fine_anno.h"
 #include "collections/acconto_fattura.h"
 #include "collections/incasso_fattura.h"
 #include "collections/revisione_incasso.h"
@@ -46,30 +46,12 @@ struct Parte {
   bool cliente() const { return tipo == TipoIncasso::Incasso; }
 };
 
-class ScadenzeGiornale : public FineAnno {
+class ScadenzeGiornale : public DocumentiFineAnno {
  public:
   using FineAnno::msg;
   void SetUp() override {
-    FineAnno::SetUp();
-    conto("00300", "Ricavi vendite", "s", "e", 0, 0, 0, "00003", "00009");
-    conto("00301", "Cassa", "s", "p", 0, 0, 0, "00002", "00006");
+    DocumentiFineAnno::SetUp();
     conto("00302", "Merci c/acquisti", "s", "e", 0, 0, 0, "00004", "00010");
-    param_lettura.sottoconto_ricavi = QStringLiteral("Ricavi vendite");
-    param_lettura.sottoconto_ritenuta.clear();
-    conto_ricavi = QStringLiteral("00300");
-    conto_ritenuta.clear();
-    apri_magazzino();
-    RecArticolo a;
-    a.codice = QStringLiteral("A1");
-    a.descrizione = QStringLiteral("Vite");
-    a.codice_iva = QStringLiteral("22");
-    ASSERT_EQ(scrivi(han_ma, a.codice, a, vmx::PUT_AGGIUNGI), vmx::OK);
-    chiudi_magazzino();
-  }
-  void TearDown() override {
-    conto_ricavi.clear();
-    param_lettura = RecParametri{};
-    FineAnno::TearDown();
   }
 
   Parte parte(bool cliente) {

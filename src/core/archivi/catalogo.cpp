@@ -202,4 +202,16 @@ QString testo_record_uguali(const vmx::ChiaviUguali& u) {
   return QString::fromUtf8(nominata->record) + QLatin1Char(' ') + elenco;
 }
 
+QString testo_nomi_uguali(const QString& esito, const QString& dove, const std::vector<vmx::ChiaviUguali>& uguali,
+                          const QString& tenuti, const QString& da_ripetere) {
+  QStringList record;
+  for (const vmx::ChiaviUguali& u : uguali) record << testo_record_uguali(u);
+  return QStringLiteral("%1: con il nuovo ordine dei nomi, che non distingue le lettere maiuscole dalle minuscole "
+                        "(neppure quelle accentate), %2 diventerebbero uno solo\n%3.\n%4, che funziona con l'ordine "
+                        "precedente, restano distinti: cambiare il nome (o il codice) di uno dei due, o di tutti "
+                        "tranne uno dove sono più di due, in modo che non differiscano solo per maiuscole e "
+                        "minuscole, e ripetere %5.")
+      .arg(esito, dove, record.join(QStringLiteral(";\n")), tenuti, da_ripetere);
+}
+
 }  // namespace tarvo

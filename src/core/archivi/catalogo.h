@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 #include <cstdint>
 
 #include "platform/recman/vmx.h"
@@ -113,5 +114,13 @@ QString nome_archivio(int numero);
 // keys that name one record each are the record manager's own keys
 // (vmx::imposta_chiavi_proprie), set with the catalogue.
 QString testo_record_uguali(const vmx::ChiaviUguali& u);
+
+// The refusal of an operation that would copy records a file kept in its
+// earlier key order holds apart into a file of the current order, where they
+// would be one: `esito` (what was not done), where they would be one
+// (`dove`), the groups named by testo_record_uguali, where they stay apart
+// (`tenuti`), and what to repeat once one of each group is renamed.
+QString testo_nomi_uguali(const QString& esito, const QString& dove, const std::vector<vmx::ChiaviUguali>& uguali,
+                          const QString& tenuti, const QString& da_ripetere);
 
 }  // namespace tarvo
