@@ -17,7 +17,6 @@
 #include "core/record/apertura.h"
 #include "core/record/contabilita.h"
 #include "core/record/scadenze.h"
-#include "core/servizi/contatori.h"
 #include "core/servizi/scadenze.h"
 #include "duedates/rate_riportate.h"
 #include "platform/recman/registrazione.h"
@@ -26,7 +25,6 @@ namespace tarvo {
 namespace {
 
 constexpr int16_t ARCHIVIO_PIANO_CONTI = 1;
-constexpr int16_t ARCHIVIO_PROGRESSIVI = 4;
 
 // Report positions of the revision of each kind: the registration's steps
 // from `base`, the load and the undo after them, the lines of a negative
@@ -213,17 +211,10 @@ std::vector<VoceScadenza> dopo_annullo(std::vector<VoceScadenza> rate, const Dis
 // failure (reported at `posizione`).
 QString riapri_in_nuova_rata(TipoIncasso t, const VoceScadenza& v, Valuta importo, int16_t posizione) {
   const Scadenzario s = descrittore_incasso(t).scadenzario;
-  const RegistroScadenze& reg = registro_scadenze(s);
-  const QString contatore = QString::fromLatin1(reg.contatore);
-  if (!blocca_record(han_pr, contatore, ARCHIVIO_PROGRESSIVI)) return {};  // told
-  const Record& nuova = prepara_scadenza(s, v.numero_fattura, v.data_fattura, v.codice_parte,
-                                         RataScadenza{importo.a_double(), v.data_scadenza}, v.tipo_pagamento);
-  const EsitoInserimento esito = inserisci_scadenza(s, nuova, posizione);
-  const vmx::Status st = stato_archivio;
-  if (esito.numero_preso) segnala_errore_archivio(OP_REGISTRAZIONE, reg.archivio, posizione);
-  (void)vmx::VmxUnlock(han_pr, contatore);  // the insert is in the registration, which commits or rolls back
-  stato_archivio = st;
-  return esito.chiave;
+  return memorizza_scadenza(s,
+                            prepara_scadenza(s, v.numero_fattura, v.data_fattura, v.codice_parte,
+                                             RataScadenza{importo.a_double(), v.data_scadenza}, v.tipo_pagamento),
+                            posizione, posizione);
 }
 
 // Takes `vecchio` out of the books inside `g`: its lines reversed and

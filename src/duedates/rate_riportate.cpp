@@ -32,34 +32,6 @@ constexpr int16_t ARCHIVIO_STATO_ESERCIZIO = 2;
 // Key 7 of the two ledgers: the party's code followed by the due date.
 constexpr int CHIAVE_PARTE_SCADENZA = 7;
 
-// An archive of the next year opened for reading on a handle of its own,
-// closed when the object goes.
-class ArchivioAnnoSuccessivo {
- public:
-  ArchivioAnnoSuccessivo(const char* suffisso, const QString& anno)
-      : base_(nome_archivio_anno(QString::fromLatin1(suffisso), anno)) {
-    vmx::Handle h = 0;
-    stato_ = base_.isEmpty() ? vmx::NOME_ERRATO : vmx::VmxOpen(base_, 0, 3, h, chiave_archivi());
-    if (stato_ == vmx::OK) handle_ = h;
-  }
-  ~ArchivioAnnoSuccessivo() {
-    if (handle_ != 0) (void)vmx::VmxClose(handle_);  // only read here: nothing of it to lose
-  }
-  ArchivioAnnoSuccessivo(const ArchivioAnnoSuccessivo&) = delete;
-  ArchivioAnnoSuccessivo& operator=(const ArchivioAnnoSuccessivo&) = delete;
-  bool aperto() const { return handle_ != 0; }
-  // No such year (or no such archive in it): nothing was carried there.
-  bool assente() const { return stato_ == vmx::NOME_ERRATO || archivio_altro_anno_assente(stato_); }
-  vmx::Status stato() const { return stato_; }
-  vmx::Handle handle() const { return handle_; }
-  const QString& base() const { return base_; }
-
- private:
-  QString base_;
-  vmx::Handle handle_ = 0;
-  vmx::Status stato_ = vmx::OK;
-};
-
 QString data_in_chiaro(const QString& chiave) { return ggmmaaaa_a_data(chiave_a_ggmmaaaa(chiave)); }
 
 QString importo_in_chiaro(double importo) { return formatta(importo, QStringLiteral("##,###,##0.00")).trimmed(); }
@@ -142,7 +114,7 @@ void avvisa_rate_riportate(Scadenzario s, const std::vector<VoceScadenza>& prima
                      "aperte nello scadenzario dell'anno %1.")
           .arg(anno);
   {
-    ArchivioAnnoSuccessivo ct("ct", anno);
+    ArchivioAltroAnno ct(QStringLiteral("ct"), anno);
     if (ct.assente()) return;
     if (!ct.aperto()) {
       segnala_altro_anno_non_aperto(ct.stato(), ct.base(), anno, ARCHIVIO_STATO_ESERCIZIO, POS_STATO_ANNO_SUCCESSIVO,
@@ -187,7 +159,7 @@ void avvisa_rate_riportate(Scadenzario s, const std::vector<VoceScadenza>& prima
   if (cambiate.empty()) return;
 
   const bool clienti = s == Scadenzario::ClientiRd;
-  ArchivioAnnoSuccessivo scadenzario(clienti ? "sd" : "sf", anno);
+  ArchivioAltroAnno scadenzario(clienti ? QStringLiteral("sd") : QStringLiteral("sf"), anno);
   if (scadenzario.assente()) return;  // a next year without that ledger holds no copy
   if (!scadenzario.aperto()) {
     segnala_altro_anno_non_aperto(scadenzario.stato(), scadenzario.base(), anno, reg.archivio,

@@ -88,12 +88,6 @@ bool rinvia_se_conviene(vmx::Handle da, vmx::Handle verso, int16_t archivio, int
          rinvia_indici_se_conviene(verso, nuovi, archivio, posizione);
 }
 
-// A name as its key holds it: without trailing blanks.
-QString senza_blank_finali(QString v) {
-  while (v.endsWith(QLatin1Char(' '))) v.chop(1);
-  return v;
-}
-
 // Whether the working year's chart holds, under the name `nome` exactly as
 // written (key 1, which a chart kept in its earlier key order compares so),
 // an account of a kind the copy takes: its code into `codice`. The status
@@ -111,7 +105,7 @@ vmx::Status conto_con_nome_copiato(const QString& nome, const RichiestaCopia& r,
   return percorri_da(
       han_pc, 1, vmx::GET_SUCCESSIVO, c,
       [&] {
-        if (senza_blank_finali(c.ragione_sociale) != nome) return false;
+        if (vmx::forma_chiave(han_pc, c.ragione_sociale) != vmx::forma_chiave(han_pc, nome)) return false;
         if (copia_da_copiare(c.tipo_conto, r)) codice = k;
         return codice.isEmpty();
       },

@@ -88,26 +88,17 @@ bool incassata_altrimenti(const QString& chiave_fattura, EsitoIncasso& e) {
   if (!fattura.letta(OP_LETTURA, 49, 23456)) return true;
   // Not there or collected meanwhile: the registration says so.
   if (!fattura.trovato() || !f.data_incasso.isEmpty()) return false;
-  vmx::Handle h = 0;
-  const vmx::Status aperto = vmx::VmxOpen(nome_archivio(8), 0, 3, h, chiave_archivi());
-  if (!esito_archivio(aperto, OP_APERTURA, 8, POS_INCASSO_ORDINARIO)) return true;
   const QString partita = f.codice_cliente + f.data_fattura + QStringLiteral("0") + f.numero_fattura;
-  RecMovContabili r;
+  std::vector<RecMovContabili> righe;
+  if (!leggi_righe_partita(partita, POS_INCASSO_ORDINARIO, righe)) return true;  // told
   Valuta saldo;
   QString incasso;
-  auto esamina = [&] {
-    if (r.chiave_partita != partita) return false;
-    if (r.codice_conto != f.codice_cliente) return true;
+  for (const RecMovContabili& r : righe) {
+    if (r.codice_conto != f.codice_cliente) continue;
     saldo += Valuta::da_double(r.dare) - Valuta::da_double(r.avere);
     if (incasso.isEmpty() && r.tipo_movimento == QLatin1String("if") && r.iva_sospesa != 2)
       incasso = r.numero_registrazione;
-    return true;
-  };
-  bool sulla_partita = false;
-  vmx::Status st = posiziona(h, 10, partita, r, sulla_partita);
-  if (st == vmx::OK && sulla_partita && esamina()) st = percorri_da(h, 10, vmx::GET_SUCCESSIVO, r, esamina);
-  (void)vmx::VmxClose(h);  // only read here: nothing of it to lose
-  if (!esito_archivio(st, OP_LETTURA, 8, POS_INCASSO_ORDINARIO)) return true;
+  }
   if (incasso.isEmpty() || saldo >= Valuta::da_double(f.totale)) return false;
   messaggi().beep();
   mostra_messaggio(QStringLiteral("La fattura n. %1 del %2 risulta già incassata, in tutto o in parte, con la "

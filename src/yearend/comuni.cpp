@@ -10,17 +10,6 @@
 
 namespace tarvo {
 
-ArchivioAltroAnno::ArchivioAltroAnno(const QString& suffisso, const QString& anno) {
-  const QString base = nome_archivio_anno(suffisso, anno);
-  vmx::Handle h = 0;
-  stato_ = base.isEmpty() ? vmx::NOME_ERRATO : vmx::VmxOpen(base, 0, 3, h, chiave_archivi());
-  if (stato_ == vmx::OK) handle_ = h;
-}
-
-ArchivioAltroAnno::~ArchivioAltroAnno() {
-  if (handle_ != 0) (void)vmx::VmxClose(handle_);  // only read here: nothing of it to lose
-}
-
 AnnoPrecedente anno_precedente_presente(int16_t posizione) {
   const QString anno = anno_precedente();
   ArchivioAltroAnno ct(QStringLiteral("ct"), anno);

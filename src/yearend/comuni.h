@@ -7,27 +7,10 @@
 #include <cstdint>
 
 #include "core/record/contabilita.h"
+#include "core/archivi/altro_anno.h"
 #include "platform/recman/vmx.h"
 
 namespace tarvo {
-
-// An archive of year `anno` of the working company opened on a handle of
-// its own (never a shared han_xx), closed when the object goes. Nothing is
-// reported here: stato() is the open's status.
-class ArchivioAltroAnno {
- public:
-  ArchivioAltroAnno(const QString& suffisso, const QString& anno);
-  ~ArchivioAltroAnno();
-  ArchivioAltroAnno(const ArchivioAltroAnno&) = delete;
-  ArchivioAltroAnno& operator=(const ArchivioAltroAnno&) = delete;
-  bool aperto() const { return handle_ != 0; }
-  vmx::Status stato() const { return stato_; }
-  vmx::Handle handle() const { return handle_; }
-
- private:
-  vmx::Handle handle_ = 0;
-  vmx::Status stato_ = vmx::OK;
-};
 
 // Whether the previous year is there, by its "ct" (opened and closed again
 // at once). Presente when it opens. Assente when it is not there (no file,

@@ -10,6 +10,29 @@
 
 namespace tarvo {
 
+// An archive of year `anno` of the working company opened on a handle of
+// its own (never a shared han_xx), closed when the object goes. Nothing is
+// reported here: stato() is the open's status.
+class ArchivioAltroAnno {
+ public:
+  ArchivioAltroAnno(const QString& suffisso, const QString& anno);
+  ~ArchivioAltroAnno();
+  ArchivioAltroAnno(const ArchivioAltroAnno&) = delete;
+  ArchivioAltroAnno& operator=(const ArchivioAltroAnno&) = delete;
+  bool aperto() const { return handle_ != 0; }
+  vmx::Status stato() const { return stato_; }
+  vmx::Handle handle() const { return handle_; }
+  // The archive's base name ("" for a year the company has no name for).
+  const QString& base() const { return base_; }
+  // Not there: no year of that name, no file, or no such archive in it.
+  bool assente() const;
+
+ private:
+  QString base_;
+  vmx::Handle handle_ = 0;
+  vmx::Status stato_ = vmx::OK;
+};
+
 // Whether the open of another year's archive answered that it is not there:
 // SISTEMA, which the record manager gives only when the file layer finds no
 // database file or the file's catalogue lists no such archive. Any other

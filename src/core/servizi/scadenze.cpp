@@ -26,21 +26,11 @@ int16_t posizione_base(Scadenzario s) {
   return s == Scadenzario::ClientiRd ? 66 : s == Scadenzario::ClientiRb ? 72 : 78;
 }
 
-// Stores one record under the ledger's counter, the counter locked from the
-// first number taken until the record is in. False when the lock was not
-// granted, the counter could not be taken or the insert failed otherwise
-// than on a key already taken (stato_archivio holds why).
+// Stores one record as memorizza_scadenza does, at the generation's
+// positions. False when nothing was stored (stato_archivio holds why).
 bool memorizza(Scadenzario s, const Record& record, bool a_vista) {
-  const RegistroScadenze& reg = registro_scadenze(s);
-  const QString contatore = QString::fromLatin1(reg.contatore);
   const int16_t pos_lettura = posizione_base(s) + (a_vista ? 0 : 3);
-  if (!blocca_record(han_pr, contatore, ARCHIVIO_PROGRESSIVI_SCAD)) return false;
-  const EsitoInserimento esito = inserisci_scadenza(s, record, pos_lettura);
-  const vmx::Status st = stato_archivio;
-  if (esito.numero_preso) segnala_errore_archivio(OP_REGISTRAZIONE, reg.archivio, pos_lettura + 2);
-  (void)vmx::VmxUnlock(han_pr, contatore);  // letting go: the insert's outcome is the answer
-  stato_archivio = st;
-  return !esito.chiave.isEmpty();
+  return !memorizza_scadenza(s, record, pos_lettura, pos_lettura + 2).isEmpty();
 }
 
 }  // namespace
@@ -98,6 +88,18 @@ EsitoInserimento inserisci_scadenza(Scadenzario s, const Record& record, int16_t
     if (st != vmx::DOPPIO) break;
   } while (true);
   return esito;
+}
+
+QString memorizza_scadenza(Scadenzario s, const Record& record, int16_t pos_contatore, int16_t pos_inserimento) {
+  const RegistroScadenze& reg = registro_scadenze(s);
+  const QString contatore = QString::fromLatin1(reg.contatore);
+  if (!blocca_record(han_pr, contatore, ARCHIVIO_PROGRESSIVI_SCAD)) return {};  // told
+  const EsitoInserimento esito = inserisci_scadenza(s, record, pos_contatore);
+  const vmx::Status st = stato_archivio;
+  if (esito.numero_preso) segnala_errore_archivio(OP_REGISTRAZIONE, reg.archivio, pos_inserimento);
+  (void)vmx::VmxUnlock(han_pr, contatore);  // letting go: the insert's outcome is the answer
+  stato_archivio = st;
+  return esito.chiave;
 }
 
 namespace {

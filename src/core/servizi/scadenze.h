@@ -46,6 +46,14 @@ struct EsitoInserimento {
 // counter's failure when no number could be taken).
 [[nodiscard]] EsitoInserimento inserisci_scadenza(Scadenzario s, const Record& record, int16_t pos_contatore);
 
+// inserisci_scadenza under the counter's record lock (a bounded wait; not
+// granted, told), let go once the record is in or refused; the insert's
+// failure is reported at `pos_inserimento`. Runs in the caller's
+// registration when there is one. The key stored; empty when nothing was
+// (stato_archivio holds why).
+[[nodiscard]] QString memorizza_scadenza(Scadenzario s, const Record& record, int16_t pos_contatore,
+                                         int16_t pos_inserimento);
+
 // Writes one due-date record per instalment of the party's payment condition
 // into the ledger of the party's kind and the condition's type (customers
 // "rd" archive 17, "rb" archive 18; suppliers and agents archive 19), each
