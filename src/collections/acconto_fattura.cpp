@@ -124,7 +124,9 @@ EsitoIncasso registra_acconto(TipoIncasso t, Acconto& acconto) {
   esito.codice_intestatario = codice_parte;
 
   const QString chiave = chiave_partita_da_riga(acconto.riga_scelta);
-  esito.numero = registra_con_scadenze(t, m, codice_parte, codice_contro, pos,
+  RateRegistrazione rate;
+  rate.righe.push_back({data_a_chiave(acconto.scadenza), {chiave}});
+  esito.numero = registra_con_scadenze(t, m, codice_parte, codice_contro, pos, rate,
                                        [&](const QString& numero, QString& rifiuto) -> vmx::Status {
     VoceScadenza v;
     const vmx::Status letta = leggi_scadenza(d.scadenzario, chiave, v);

@@ -60,9 +60,69 @@ QString codice_per_nome(const QString& nome, QString* tipo) {
 // padded on the left with zeros.
 QString sei_cifre(const QString& numero) { return numero.trimmed().rightJustified(6, QLatin1Char('0')); }
 
-// True when the open instalment `v` is the one row `r` settles.
+// The due date row `r` shows, "yyyymmdd"; empty when it shows none.
+QString scadenza_riga(const RigaIncasso& r) {
+  return data_non_scritta(r.data_scadenza) ? QString() : data_a_chiave(r.data_scadenza);
+}
+
+// True when the open instalment `v` is one row `r` may settle: of its
+// invoice, and of its due date when it shows one.
 bool corrisponde(TipoIncasso t, const VoceScadenza& v, const RigaIncasso& r) {
-  return stessa_fattura(t, v, r) && v.data_scadenza == data_a_chiave(r.data_scadenza);
+  const QString scadenza = scadenza_riga(r);
+  return stessa_fattura(t, v, r) && (scadenza.isEmpty() || v.data_scadenza == scadenza);
+}
+
+Valuta in_cent(double importo) { return Valuta::da_double(importo).al_centesimo(); }
+
+// The instalments of `candidate` (open, of one row's invoice, in due-date
+// order) that a row covering `coperto` settles: the one there is, when it
+// covers it; all of them when it covers their sum; the first ones whose sum
+// it covers exactly; the one set it covers exactly (sets alike in amounts
+// and due dates are one). Empty with `parziale` when it covers less than
+// each; empty otherwise when no choice is one.
+std::vector<VoceScadenza> scegli_rate(const std::vector<VoceScadenza>& candidate, Valuta coperto, bool& parziale) {
+  parziale = false;
+  if (candidate.empty()) return {};
+  Valuta totale, minima = in_cent(candidate.front().importo);
+  for (const VoceScadenza& v : candidate) {
+    totale += in_cent(v.importo);
+    minima = std::min(minima, in_cent(v.importo));
+  }
+  if (coperto >= totale) return candidate;
+  if (coperto < minima) {
+    parziale = true;
+    return {};
+  }
+  Valuta somma;
+  for (size_t n = 0; n < candidate.size(); ++n) {
+    somma += in_cent(candidate[n].importo);
+    if (somma == coperto) return {candidate.begin(), candidate.begin() + long(n + 1)};
+  }
+  // Every set, while they are few enough to try: the first found in
+  // due-date order, unless another set of other amounts or due dates fits.
+  constexpr size_t MASSIMO = 16;
+  if (candidate.size() > MASSIMO) return {};
+  std::vector<VoceScadenza> scelte;
+  QStringList firma_scelta;
+  for (uint32_t maschera = 1; maschera < (1u << candidate.size()); ++maschera) {
+    Valuta s;
+    std::vector<VoceScadenza> insieme;
+    QStringList firma;
+    for (size_t k = 0; k < candidate.size(); ++k)
+      if (maschera & (1u << k)) {
+        s += in_cent(candidate[k].importo);
+        insieme.push_back(candidate[k]);
+        firma << candidate[k].data_scadenza + QLatin1Char(':') + QString::number(in_cent(candidate[k].importo).unita());
+      }
+    if (s != coperto) continue;
+    if (scelte.empty()) {
+      scelte = insieme;
+      firma_scelta = firma;
+    } else if (firma != firma_scelta) {
+      return {};
+    }
+  }
+  return scelte;
 }
 
 // How a choice of `scegli_fatture` names the invoice of a stored number:
@@ -83,8 +143,8 @@ QString della_fattura(TipoIncasso t, const QString& numero_fattura) {
 
 QString testo_importo(Valuta v) { return formatta(v.a_double(), QStringLiteral("##,###,##0.00")); }
 
-// The refusal of a collection (payment) one of whose instalments another
-// station settled, changed or removed after the rows were checked.
+}  // namespace
+
 QString messaggio_rata_cambiata(TipoIncasso t, const VoceScadenza& v) {
   return QStringLiteral("La rata della fattura n. ") +
          QString::number(numero_fattura_scadenza(t, v.numero_fattura)) + QStringLiteral(" con scadenza ") +
@@ -93,8 +153,6 @@ QString messaggio_rata_cambiata(TipoIncasso t, const VoceScadenza& v) {
          (t == TipoIncasso::Incasso ? QStringLiteral("l'incasso non è stato registrato.")
                                     : QStringLiteral("il pagamento non è stato registrato."));
 }
-
-}  // namespace
 
 const DescrittoreIncasso& descrittore_incasso(TipoIncasso t) {
   static const DescrittoreIncasso incasso{
@@ -309,11 +367,161 @@ vmx::Status riduci_rata(TipoIncasso t, const QString& chiave, Valuta residuo, co
   VoceScadenza v;
   if (leggi_scadenza(s, chiave, v) != vmx::OK) return stato_archivio;
   TracciaRata traccia = TracciaRata::da_testo(v.registrazioni);
-  traccia.acconto(numero, (Valuta::da_double(v.importo).al_centesimo() - residuo.al_centesimo()).unita() / 100);
+  traccia.acconto(numero, (Valuta::da_double(v.importo).al_centesimo() - residuo.al_centesimo()).unita() / 100,
+                  v.data_scadenza != scadenza ? v.data_scadenza : QString());
   v.importo = residuo.a_double();
   v.data_scadenza = scadenza;
   v.registrazioni = traccia.testo();
   return riscrivi_voce_letta(s, v);
+}
+
+QString fattura_nota(TipoIncasso, const RigaIncasso& r) {
+  return QString::number(int64_t(valore_testo(r.numero))) + QLatin1Char('|') + data_a_chiave(r.data_fattura);
+}
+
+bool leggi_rate_parte(TipoIncasso t, const QString& codice_parte, std::vector<VoceScadenza>& aperte,
+                      QSet<QString>& fatture) {
+  aperte.clear();
+  fatture.clear();
+  const RegistroScadenze& reg = registro_scadenze(descrittore_incasso(t).scadenzario);
+  reg.apri();
+  if (stato_archivio != vmx::OK) return false;
+  const vmx::Status st = scorri_partite_parte(t, codice_parte, [&](const VoceScadenza& v) {
+    if (v.aperta()) aperte.push_back(v);
+    fatture.insert(QString::number(numero_fattura_scadenza(t, v.numero_fattura)) + QLatin1Char('|') + v.data_fattura);
+    return true;
+  });
+  const bool lette = esito_archivio(st, OP_LETTURA, reg.archivio, 29777);
+  if (!lette) aperte.clear();
+  reg.chiudi();
+  if (!lette) stato_archivio = st;
+  return lette;
+}
+
+bool risolvi_righe(TipoIncasso t, const Incasso& m, const std::vector<VoceScadenza>& aperte,
+                   const QSet<QString>& fatture, const std::array<QString, RIGHE_INCASSO>& scelte,
+                   const std::array<AccontoRiga, RIGHE_INCASSO>& acconti, PianoIncasso& piano, EsitoIncasso& esito) {
+  piano = {};
+  std::vector<QString> prese;
+  auto libera = [&](const VoceScadenza& v) { return std::find(prese.begin(), prese.end(), v.chiave) == prese.end(); };
+  auto rifiuta_riga = [&](const QString& testo, int i) {
+    rifiuta(testo, QStringLiteral("Errore"));
+    esito.campo = CampoIncasso::ImportoRiga;
+    esito.riga = i;
+    return false;
+  };
+  for (int i = 0; i < RIGHE_INCASSO; ++i) {
+    const RigaIncasso& r = m.righe[i];
+    if (r.importo <= 0) continue;
+    PianoRiga& p = piano[i];
+    p.scadenza = scadenza_riga(r);
+    const Valuta coperto = copertura_riga(r);
+    // The instalments the row is bound to, as they are open to it.
+    std::vector<VoceScadenza> legate;
+    bool legata = !r.rate.isEmpty();
+    for (const QString& chiave : r.rate) {
+      const auto v = std::find_if(aperte.begin(), aperte.end(), [&](const VoceScadenza& x) { return x.chiave == chiave; });
+      if (v == aperte.end() || !libera(*v)) {
+        // Settled, changed or removed since it was picked: the row would
+        // settle another, or nothing.
+        VoceScadenza come_scelta;
+        come_scelta.numero_fattura = r.numero.trimmed();
+        come_scelta.data_scadenza = p.scadenza;
+        return rifiuta_riga(messaggio_rata_cambiata(t, come_scelta), i);
+      }
+      legata = legata && stessa_fattura(t, *v, r);
+      legate.push_back(*v);
+    }
+    if (legata && !acconti[i].acconto && !p.scadenza.isEmpty())
+      legata = std::any_of(legate.begin(), legate.end(), [&](const VoceScadenza& v) { return v.data_scadenza == p.scadenza; });
+    std::vector<VoceScadenza> candidate;
+    if (legata) {
+      candidate = legate;
+    } else {
+      for (const VoceScadenza& v : aperte)
+        if (v.importo > 0 && libera(v) && corrisponde(t, v, r) && (scelte[i].isEmpty() || v.numero_fattura == scelte[i]))
+          candidate.push_back(v);
+      if (candidate.empty()) {
+        if (!fatture.contains(fattura_nota(t, r))) continue;  // an invoice the ledger does not hold
+        return rifiuta_riga(QStringLiteral("La fattura n. ") + r.numero.trimmed() + QStringLiteral(" del ") +
+                                r.data_fattura +
+                                QStringLiteral(" non ha rate aperte da saldare nello scadenzario") +
+                                (p.scadenza.isEmpty() ? QString()
+                                                      : QStringLiteral(" con scadenza ") + r.data_scadenza) +
+                                (t == TipoIncasso::Incasso ? QStringLiteral(": l'incasso non è stato registrato.")
+                                                           : QStringLiteral(": il pagamento non è stato registrato.")),
+                            i);
+      }
+    }
+    if (legata && acconti[i].acconto && legate.size() == 1) {
+      // A part payment revised: again a part of its instalment, or all of it.
+      const VoceScadenza& v = legate.front();
+      const Valuta rata = in_cent(v.importo);
+      if (coperto > rata) return rifiuta_riga(QStringLiteral("L'IMPORTO SUPERA L'IMPORTO DELLA RATA"), i);
+      p.rate = legate;
+      p.acconto = coperto < rata;
+      p.residuo = rata - coperto;
+      p.scadenza = acconti[i].scadenza.isEmpty() ? v.data_scadenza : acconti[i].scadenza;
+    } else {
+      bool parziale = false;
+      p.rate = scegli_rate(candidate, coperto, parziale);
+      if (p.rate.empty() && parziale) return rifiuta_riga(messaggio_rata_parziale(t, r.numero), i);
+      if (p.rate.empty()) {
+        QStringList elenco;
+        for (const VoceScadenza& v : candidate)
+          elenco << QStringLiteral("scadenza ") + ggmmaaaa_a_data(chiave_a_ggmmaaaa(v.data_scadenza)) +
+                        QStringLiteral(" ") + testo_importo(in_cent(v.importo));
+        return rifiuta_riga(QStringLiteral("L'importo della fattura n. ") + r.numero.trimmed() + QStringLiteral(" (") +
+                                testo_importo(coperto) +
+                                QStringLiteral(") non corrisponde a una rata aperta né alla somma di alcune di esse (") +
+                                elenco.join(QStringLiteral(", ")) +
+                                QStringLiteral("): indicare nella riga la scadenza e l'importo della rata da saldare."),
+                            i);
+      }
+    }
+    for (const VoceScadenza& v : p.rate) prese.push_back(v.chiave);
+  }
+  return true;
+}
+
+vmx::Status applica_piano(TipoIncasso t, const PianoIncasso& piano, const QString& numero, const QString& data_saldo,
+                          const std::function<QString(const QString&)>& chiave_di, QString& rifiuto) {
+  const Scadenzario s = descrittore_incasso(t).scadenzario;
+  for (const PianoRiga& p : piano) {
+    for (const VoceScadenza& prima : p.rate) {
+      const QString chiave = chiave_di ? chiave_di(prima.chiave) : prima.chiave;
+      VoceScadenza v;
+      const vmx::Status letta = chiave.isEmpty() ? vmx::NON_TROVATO : leggi_scadenza(s, chiave, v);
+      if (letta != vmx::OK && letta != vmx::NON_TROVATO) return letta;
+      // Settled, changed or removed on another station since the rows were
+      // decided: stored all the same, the collection would stand in the
+      // journal with no instalment of it settled (or one settled for another
+      // amount), and its undo would have nothing to give back.
+      if (letta == vmx::NON_TROVATO || !v.aperta() || in_cent(v.importo) != in_cent(prima.importo)) {
+        rifiuto = messaggio_rata_cambiata(t, prima);
+        return vmx::OK;
+      }
+      const vmx::Status st = p.acconto ? riduci_rata(t, chiave, p.residuo, p.scadenza, numero)
+                                       : salda_rata(t, chiave, data_saldo, numero);
+      if (st != vmx::OK) return st;
+    }
+  }
+  return vmx::OK;
+}
+
+RateRegistrazione record_piano(const Incasso& m, const PianoIncasso& piano,
+                               const std::function<QString(const QString&)>& chiave_di) {
+  RateRegistrazione out;
+  for (int i = 0; i < RIGHE_INCASSO; ++i) {
+    // One entry per kept grid row, so that the two are read back together.
+    if (m.righe[i].importo_testo.isEmpty()) continue;
+    const PianoRiga& p = piano[i];
+    RateRegistrazione::Riga riga;
+    riga.scadenza = !p.scadenza.isEmpty() || p.rate.empty() ? p.scadenza : p.rate.front().data_scadenza;
+    for (const VoceScadenza& v : p.rate) riga.chiavi << (chiave_di ? chiave_di(v.chiave) : v.chiave);
+    out.righe.push_back(riga);
+  }
+  return out;
 }
 
 bool scegli_fatture(TipoIncasso t, const Incasso& m, const std::vector<VoceScadenza>& aperte,
@@ -468,7 +676,7 @@ bool conti_incasso(TipoIncasso t, const Incasso& m, const PosizioniIncasso& p, Q
 }
 
 QString scrivi_incasso(RegistrazioneGiornale& g, TipoIncasso t, const Incasso& m, const QString& codice_parte,
-                       const QString& codice_contro, const PosizioniIncasso& p) {
+                       const QString& codice_contro, const PosizioniIncasso& p, const RateRegistrazione& rate) {
   const DescrittoreIncasso& d = descrittore_incasso(t);
   TestataGiornale testata;
   testata.tipo_movimento = d.tipo_movimento;
@@ -479,7 +687,9 @@ QString scrivi_incasso(RegistrazioneGiornale& g, TipoIncasso t, const Incasso& m
   g.nuova(testata);
   const bool dare = d.contropartita_in_dare;
   const QString& descr = m.descrizione;
-  g.scrivi_riga({codice_contro, dare ? m.importo : 0, dare ? 0 : m.importo, descr});
+  RigaGiornale contropartita(codice_contro, dare ? m.importo : 0, dare ? 0 : m.importo, descr);
+  contropartita.condizione_pagamento = rate.testo();
+  g.scrivi_riga(contropartita);
   for (const RigaIncasso& r : m.righe) {
     if (r.importo <= 0) continue;
     const QString partita = codice_parte + data_a_chiave(r.data_fattura) + sei_cifre(r.numero);
@@ -552,13 +762,13 @@ bool registra_nel_giornale(TipoIncasso t, const PosizioniGiornale& p,
 }
 
 QString registra_con_scadenze(TipoIncasso t, const Incasso& m, const QString& codice_parte,
-                              const QString& codice_contro, const PosizioniIncasso& pos,
+                              const QString& codice_contro, const PosizioniIncasso& pos, const RateRegistrazione& rate,
                               const std::function<vmx::Status(const QString& numero, QString& rifiuto)>& scadenze) {
   const RegistroScadenze& reg = registro_scadenze(descrittore_incasso(t).scadenzario);
   QString numero, rifiuto;
   vmx::Status st = vmx::OK;
   const bool fatto = registra_nel_giornale(t, pos.giornale, [&](RegistrazioneGiornale& g) {
-    numero = scrivi_incasso(g, t, m, codice_parte, codice_contro, pos);
+    numero = scrivi_incasso(g, t, m, codice_parte, codice_contro, pos, rate);
     if (!g.riuscita()) return false;
     st = stato_archivio = scadenze(numero, rifiuto);
     segnala_errore_archivio(OP_REGISTRAZIONE, reg.archivio, pos.saldo);
@@ -611,12 +821,12 @@ EsitoIncasso registra_incasso(TipoIncasso t, Incasso& m) {
   if (!conti_incasso(t, m, pos, codice_parte, codice_contro, esito)) return esito;
   esito.codice_intestatario = codice_parte;
 
-  // The open instalments each row settles; a row for less than its
-  // instalment would close it in full and lose the remainder. Instalments
-  // that cannot be read whole register nothing: the collection would be
-  // stored with its invoices left open.
+  // The open instalments each row settles, decided before anything is
+  // written. Instalments that cannot be read whole register nothing: the
+  // collection would be stored with its invoices left open.
   std::vector<VoceScadenza> aperte;
-  if (!leggi_partite_aperte(t, codice_parte, aperte)) {
+  QSet<QString> fatture;
+  if (!leggi_rate_parte(t, codice_parte, aperte, fatture)) {
     esito.campo = CampoIncasso::Nessuno;
     return esito;
   }
@@ -626,43 +836,25 @@ EsitoIncasso registra_incasso(TipoIncasso t, Incasso& m) {
   if (!scegli_fatture(t, m, aperte, [&](int i, const VoceScadenza& v) { return corrisponde(t, v, m.righe[i]); },
                       scelte))
     return esito;
+  PianoIncasso piano;
+  if (!risolvi_righe(t, m, aperte, fatture, scelte, {}, piano, esito)) return esito;
   std::vector<QString> da_saldare;
-  for (const VoceScadenza& v : aperte) {
-    for (int i = 0; i < RIGHE_INCASSO; ++i) {
-      const RigaIncasso& r = m.righe[i];
-      if (r.importo <= 0 || !corrisponde(t, v, r) || (!scelte[i].isEmpty() && v.numero_fattura != scelte[i])) continue;
-      if (copertura_riga(r) < Valuta::da_double(v.importo))
-        return rifiuta_su(messaggio_rata_parziale(t, r.numero), errore, CampoIncasso::ImportoRiga, i);
-      if (da_saldare.empty() || da_saldare.back() != v.chiave) da_saldare.push_back(v.chiave);
+  std::vector<VoceScadenza> cambiate;
+  for (const PianoRiga& p : piano)
+    for (const VoceScadenza& v : p.rate) {
+      da_saldare.push_back(v.chiave);
+      cambiate.push_back(v);
     }
-  }
   if (!controlla_fatture_differite(t, m, codice_parte, aperte, da_saldare, esito)) return esito;
 
   // The settled instalments, in the same registration, each naming it.
-  esito.numero = registra_con_scadenze(t, m, codice_parte, codice_contro, pos,
-                                       [&](const QString& numero, QString& rifiuto) -> vmx::Status {
-    for (const QString& chiave : da_saldare) {
-      VoceScadenza v;
-      const vmx::Status letta = leggi_scadenza(d.scadenzario, chiave, v);
-      if (letta != vmx::OK && letta != vmx::NON_TROVATO) return letta;
-      // Settled, changed or removed on another station since the rows were
-      // checked against it: stored all the same, the collection would stand
-      // in the journal with no instalment of it settled (or one settled for
-      // another amount), and its undo would have nothing to give back.
-      const auto prima =
-          std::find_if(aperte.begin(), aperte.end(), [&](const VoceScadenza& x) { return x.chiave == chiave; });
-      if (letta == vmx::NON_TROVATO || !v.aperta() || prima == aperte.end() ||
-          Valuta::da_double(v.importo).al_centesimo() != Valuta::da_double(prima->importo).al_centesimo()) {
-        rifiuto = messaggio_rata_cambiata(t, prima != aperte.end() ? *prima : v);
-        return vmx::OK;
-      }
-      if (const vmx::Status st = salda_rata(t, chiave, data_reg, numero); st != vmx::OK) return st;
-    }
-    return vmx::OK;
-  });
+  esito.numero = registra_con_scadenze(t, m, codice_parte, codice_contro, pos, record_piano(m, piano, nullptr),
+                                       [&](const QString& numero, QString& rifiuto) {
+                                         return applica_piano(t, piano, numero, data_reg, nullptr, rifiuto);
+                                       });
   if (esito.numero.isEmpty()) return esito;
   esito.registrato = true;
-  avvisa_rate_riportate(d.scadenzario, aperte);
+  avvisa_rate_riportate(d.scadenzario, cambiate);
   esito.note_credito = note_credito_aperte(t, codice_parte);
   return esito;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -102,6 +103,12 @@ struct RigaIncasso {
   QString data_scadenza;   // "dd/mm/yyyy" or empty
   QString abbuono_testo;   // as shown; empty when nothing was typed
   double abbuono = 0;
+  // The instalments the row is bound to, by their keys: the one picked from
+  // the open-instalment list, or, loaded for revision, those it settled or
+  // reduced; empty for a row typed. A row whose invoice number or date is
+  // no longer theirs (or, picked, whose due date is none of theirs) is a
+  // row typed.
+  QStringList rate;
 };
 
 struct Incasso {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "collections/fatture_differite.h"
@@ -86,16 +87,28 @@ struct Riaperta {
   QString chiave;
   bool acconto = false;
   Valuta restituito;
+  // A part payment's: the due date the instalment takes back (empty: it
+  // keeps its own), and the one of a new instalment made in its place.
+  QString scadenza_indietro;
+  QString scadenza_nuova;
 };
 
 // What undoing a registration gives back.
 struct Disfatto {
   std::vector<Riaperta> riaperte;
+  // Each instalment it gives back to, as it is before the undo.
+  std::vector<VoceScadenza> prima;
   // A part payment stored before the instalments kept what each
   // registration did, whose invoice has instalments none of which can take
   // its amount back (its residue settled since): its row, told once the
   // registration is undone.
   std::optional<RigaIncasso> non_restituito;
+  // Instalments the registration's record names that are no longer there,
+  // or no longer name it (changed by hand in the ledger): row and key, told.
+  std::vector<std::pair<int, QString>> perse;
+  // The keys of the instalments the undo made again, each for the key of
+  // the one it stands for.
+  std::map<QString, QString> nuove;
 };
 
 // What stopped a registration after it began, to be said once it is rolled back.
@@ -131,26 +144,68 @@ bool forma_acconto(const IncassoRegistrato& vecchio) {
   return false;
 }
 
-// What `vecchio` did to the party's instalments `rate`: every instalment
-// whose registrations name it, as they say. Where none does (a registration
-// stored before the instalments kept that), the instalments that name no
-// registration are matched as the books allow: for each row with an amount
-// above 0, the first instalment with the row's invoice number and date,
-// settled on its registration date, for no more than the row and its
-// discount, and not taken by an earlier row; a registration that settled
-// none and has the form of a part payment gave its amount back to the first
-// open instalment of its invoice, the one that kept the residue.
-Disfatto cosa_fece(TipoIncasso t, const IncassoRegistrato& vecchio, const std::vector<VoceScadenza>& rate) {
+// The entry of `vecchio` on instalment `v` as an undo gives it back.
+Riaperta da_voce(int riga, const VoceScadenza& v, const TracciaRata::Voce& e, const QString& numero) {
+  TracciaRata dopo = TracciaRata::da_testo(v.registrazioni);
+  Riaperta x{riga, v.chiave, e.acconto, Valuta::da_unita(e.centesimi * 100), dopo.togli(numero), {}};
+  x.scadenza_nuova = e.scadenza_prima.isEmpty() ? v.data_scadenza : e.scadenza_prima;
+  return x;
+}
+
+// What `vecchio`, whose first line keeps its record, did: each instalment
+// the record names, read by its key on the kind's ledger (open), as its
+// entry of the registration says. An instalment no longer there, or that
+// no longer names it, goes into `perse`. False when a read failed
+// (reported at `posizione`).
+[[nodiscard]] bool cosa_fece_registrata(TipoIncasso t, const IncassoRegistrato& vecchio, int16_t posizione,
+                                        Disfatto& out) {
+  out = Disfatto{};
+  const Scadenzario s = descrittore_incasso(t).scadenzario;
+  for (int i = 0; i < int(vecchio.rate->righe.size()); ++i) {
+    for (const QString& chiave : vecchio.rate->righe[i].chiavi) {
+      VoceScadenza v;
+      const vmx::Status st = leggi_scadenza(s, chiave, v);
+      if (st == vmx::NON_TROVATO) {
+        out.perse.emplace_back(i, chiave);
+        continue;
+      }
+      if (!esito_archivio(st, OP_LETTURA, registro_scadenze(s).archivio, posizione)) return false;
+      const TracciaRata traccia = TracciaRata::da_testo(v.registrazioni);
+      const TracciaRata::Voce* e = traccia.di(vecchio.numero);
+      if (!e) {
+        out.perse.emplace_back(i, chiave);
+        continue;
+      }
+      out.riaperte.push_back(da_voce(i, v, *e, vecchio.numero));
+      out.prima.push_back(v);
+    }
+  }
+  return true;
+}
+
+// What `vecchio`, stored before registrations kept their record, did to the
+// party's instalments `rate`: every instalment whose registrations name it,
+// as they say. Where none does, the instalments that name no registration
+// are matched as the books allow: for each row with an amount above 0, the
+// first instalment with the row's invoice number and date, settled on its
+// registration date, for no more than the row and its discount, and not
+// taken by an earlier row; a registration that settled none and has the
+// form of a part payment gave its amount back to the first open instalment
+// of its invoice, the one that kept the residue.
+Disfatto cosa_fece_prima(TipoIncasso t, const IncassoRegistrato& vecchio, const std::vector<VoceScadenza>& rate) {
   Disfatto out;
   auto riga_di = [&](const VoceScadenza& v) {
     for (int i = 0; i < RIGHE_INCASSO; ++i)
       if (vecchio.campi.righe[i].importo > 0 && stessa_fattura(t, v, vecchio.campi.righe[i])) return i;
     return -1;
   };
+  auto aggiungi = [&](Riaperta x, const VoceScadenza& v) {
+    out.riaperte.push_back(std::move(x));
+    out.prima.push_back(v);
+  };
   for (const VoceScadenza& v : rate) {
     const TracciaRata traccia = TracciaRata::da_testo(v.registrazioni);
-    if (const TracciaRata::Voce* e = traccia.di(vecchio.numero))
-      out.riaperte.push_back({riga_di(v), v.chiave, e->acconto, Valuta::da_unita(e->centesimi * 100)});
+    if (const TracciaRata::Voce* e = traccia.di(vecchio.numero)) aggiungi(da_voce(riga_di(v), v, *e, vecchio.numero), v);
   }
   if (!out.riaperte.empty()) return out;
 
@@ -166,7 +221,7 @@ Disfatto cosa_fece(TipoIncasso t, const IncassoRegistrato& vecchio, const std::v
       if (!libera(v) || v.data_saldo != vecchio.data_registrazione || !stessa_fattura(t, v, r) ||
           Valuta::da_double(v.importo) > coperto)
         continue;
-      out.riaperte.push_back({i, v.chiave, false, Valuta()});
+      aggiungi({i, v.chiave, false, Valuta(), {}, {}}, v);
       break;
     }
   }
@@ -174,7 +229,7 @@ Disfatto cosa_fece(TipoIncasso t, const IncassoRegistrato& vecchio, const std::v
   const RigaIncasso& r = vecchio.campi.righe[0];
   for (const VoceScadenza& v : rate) {
     if (!libera(v) || !v.aperta() || v.importo <= 0 || !stessa_fattura(t, v, r)) continue;
-    out.riaperte.push_back({0, v.chiave, true, Valuta::da_double(r.importo)});
+    aggiungi({0, v.chiave, true, Valuta::da_double(r.importo), {}, v.data_scadenza}, v);
     return out;
   }
   if (std::any_of(rate.begin(), rate.end(), [&](const VoceScadenza& v) { return stessa_fattura(t, v, r); }))
@@ -182,27 +237,48 @@ Disfatto cosa_fece(TipoIncasso t, const IncassoRegistrato& vecchio, const std::v
   return out;
 }
 
-// The party's instalments as they will be once `fatto` is undone: each
-// settlement open again, each part payment's amount back on its instalment,
-// or open as a new instalment of its invoice (no key) when that one is
-// settled.
-std::vector<VoceScadenza> dopo_annullo(std::vector<VoceScadenza> rate, const Disfatto& fatto) {
-  for (const Riaperta& x : fatto.riaperte) {
-    auto v = std::find_if(rate.begin(), rate.end(), [&](const VoceScadenza& r) { return r.chiave == x.chiave; });
-    if (v == rate.end()) continue;
+// What `vecchio` did, from its record or, stored before, from the party's
+// instalments (read here); the kind's ledger open. False when a read failed
+// (reported at `posizione`).
+[[nodiscard]] bool cosa_fece(TipoIncasso t, const IncassoRegistrato& vecchio, int16_t posizione, Disfatto& out) {
+  if (vecchio.rate) return cosa_fece_registrata(t, vecchio, posizione, out);
+  std::vector<VoceScadenza> rate;
+  if (!rate_della_parte(t, vecchio.codice_parte, posizione, rate)) return false;
+  out = cosa_fece_prima(t, vecchio, rate);
+  return true;
+}
+
+// The key under which a plan names the instalment an undo makes in place
+// of the part payment's own, settled since: "+" and the key of that one.
+QString chiave_nuova(const QString& chiave) { return QLatin1Char('+') + chiave; }
+
+// The open instalments `aperte` as they will be once `fatto` is undone:
+// each settlement open again, each part payment's amount back on its
+// instalment (with the due date it moved), or open as a new instalment of
+// its invoice (chiave_nuova) when that one is settled. In due-date order.
+std::vector<VoceScadenza> dopo_annullo(std::vector<VoceScadenza> aperte, const Disfatto& fatto) {
+  for (size_t k = 0; k < fatto.riaperte.size(); ++k) {
+    const Riaperta& x = fatto.riaperte[k];
+    VoceScadenza v = fatto.prima[k];
+    std::erase_if(aperte, [&](const VoceScadenza& r) { return r.chiave == x.chiave; });
     if (!x.acconto) {
-      v->data_saldo.clear();
-    } else if (v->aperta()) {
-      v->importo = (Valuta::da_double(v->importo) + x.restituito).a_double();
+      v.data_saldo.clear();
+    } else if (v.aperta()) {
+      v.importo = (Valuta::da_double(v.importo) + x.restituito).a_double();
+      if (!x.scadenza_indietro.isEmpty()) v.data_scadenza = x.scadenza_indietro;
     } else if (x.restituito != Valuta()) {
-      VoceScadenza nuova = *v;
-      nuova.chiave.clear();
+      VoceScadenza nuova = v;
+      nuova.chiave = chiave_nuova(v.chiave);
       nuova.data_saldo.clear();
       nuova.importo = x.restituito.a_double();
-      rate.push_back(nuova);
+      nuova.data_scadenza = x.scadenza_nuova;
+      aperte.push_back(nuova);
     }
+    if (v.aperta()) aperte.push_back(v);
   }
-  return rate;
+  std::stable_sort(aperte.begin(), aperte.end(),
+                   [](const VoceScadenza& a, const VoceScadenza& b) { return a.data_scadenza < b.data_scadenza; });
+  return aperte;
 }
 
 // A new open instalment of the invoice of `v` (party, number, invoice date,
@@ -220,11 +296,11 @@ QString riapri_in_nuova_rata(TipoIncasso t, const VoceScadenza& v, Valuta import
 // Takes `vecchio` out of the books inside `g`: its lines reversed and
 // deleted, its kept grid rows deleted, and what it did to the instalments
 // given back (`fatto`): a settlement open again, a part payment's amount
-// back on its instalment, or, when that one was settled since, open again
-// as a new instalment of the same invoice (its key in the Riaperta); the
-// registration's entry taken off each instalment. False when `g` failed
-// (reported) or when the lines are no longer those read (`interruzione`
-// says so).
+// back on its instalment with the due date it moved, or, when that one was
+// settled since, open again as a new instalment of the same invoice (its
+// key in `fatto.nuove`); the registration's entry taken off each
+// instalment. False when `g` failed (reported) or when the lines are no
+// longer those read (`interruzione` says so).
 bool annulla_incasso(RegistrazioneGiornale& g, TipoIncasso t, const IncassoRegistrato& vecchio,
                      const PosizioniRevisione& p, Disfatto& fatto, Interruzione& interruzione) {
   const std::vector<RecMovContabili> righe = g.annulla(vecchio.numero, nullptr, p.annullamento);
@@ -237,133 +313,131 @@ bool annulla_incasso(RegistrazioneGiornale& g, TipoIncasso t, const IncassoRegis
   }
   g.annulla_copie_righe(vecchio.numero, p.annullamento.cancella);
   if (!g.riuscita()) return false;
-  std::vector<VoceScadenza> rate;
-  if (!rate_della_parte(t, vecchio.codice_parte, 29778, rate)) return false;
-  fatto = cosa_fece(t, vecchio, rate);
+  if (!cosa_fece(t, vecchio, 29778, fatto)) return false;
   const Scadenzario s = descrittore_incasso(t).scadenzario;
   const int16_t archivio = registro_scadenze(s).archivio;
-  for (Riaperta& x : fatto.riaperte) {
+  for (const Riaperta& x : fatto.riaperte) {
     VoceScadenza v;
     vmx::Status st = leggi_scadenza(s, x.chiave, v);
     bool nuova = false;
     if (st == vmx::OK) {
       TracciaRata traccia = TracciaRata::da_testo(v.registrazioni);
-      traccia.togli(vecchio.numero);
+      (void)traccia.togli(vecchio.numero);  // the due date it gives back is x.scadenza_indietro
       v.registrazioni = traccia.testo();
-      if (!x.acconto) v.data_saldo.clear();
-      else if (v.aperta()) v.importo = (Valuta::da_double(v.importo) + x.restituito).a_double();
-      else nuova = x.restituito != Valuta();
+      if (!x.acconto) {
+        v.data_saldo.clear();
+      } else if (v.aperta()) {
+        v.importo = (Valuta::da_double(v.importo) + x.restituito).a_double();
+        if (!x.scadenza_indietro.isEmpty()) v.data_scadenza = x.scadenza_indietro;
+      } else {
+        nuova = x.restituito != Valuta();
+      }
       st = riscrivi_voce_letta(s, v);
     }
     if (st != vmx::OK) {
       segnala_errore_archivio(OP_REGISTRAZIONE, archivio, p.annullamento.cancella);
       return false;
     }
-    if (nuova && (x.chiave = riapri_in_nuova_rata(t, v, x.restituito, p.annullamento.cancella)).isEmpty())
-      return false;
+    if (!nuova) continue;
+    v.data_scadenza = x.scadenza_nuova;
+    const QString chiave = riapri_in_nuova_rata(t, v, x.restituito, p.annullamento.cancella);
+    if (chiave.isEmpty()) return false;
+    fatto.nuove[x.chiave] = chiave;
   }
   return true;
 }
 
-// Settles, for each row of `m` with an amount above 0, the open instalment
-// of the party it names, of the invoice `scelte` holds it to where that is
-// given: the one the same row settled before when it still names it, else
-// the first in due-date order not taken by an earlier row. A row that was a
-// part payment and is still less than its instalment takes its amount off
-// it again, leaving the residue open. Each instalment names registration
-// `numero`. False when another row is less than its instalment
-// (`interruzione`) or a rewrite failed (reported).
-bool salda_righe(TipoIncasso t, const Incasso& m, const QString& numero, const QString& codice_parte,
-                 const std::vector<Riaperta>& riaperte, const std::array<QString, RIGHE_INCASSO>& scelte,
-                 int16_t posizione, Interruzione& interruzione) {
-  const Scadenzario s = descrittore_incasso(t).scadenzario;
-  const QString data_saldo = data_a_chiave(m.data_registrazione);
-  std::vector<QString> prese;
-  auto libera = [&](const VoceScadenza& v) {
-    return v.aperta() && v.codice_parte == codice_parte && std::find(prese.begin(), prese.end(), v.chiave) == prese.end();
-  };
-  for (int i = 0; i < RIGHE_INCASSO; ++i) {
-    const RigaIncasso& r = m.righe[i];
-    if (r.importo <= 0) continue;
-    auto della_riga = [&](const VoceScadenza& v) {
-      return libera(v) && stessa_fattura(t, v, r) && (scelte[i].isEmpty() || v.numero_fattura == scelte[i]);
-    };
-    std::optional<VoceScadenza> scelta;
-    bool acconto = false;
-    for (const Riaperta& x : riaperte) {
-      VoceScadenza v;
-      if (x.riga == i && leggi_scadenza(s, x.chiave, v) == vmx::OK && della_riga(v)) {
-        scelta = v;
-        acconto = x.acconto;
-      }
-    }
-    if (!scelta) {
-      const vmx::Status st = scorri_partite_parte(t, codice_parte, [&](const VoceScadenza& v) {
-        if (!della_riga(v) || v.importo <= 0) return true;
-        scelta = v;
-        return false;
-      });
-      // An open instalment of the invoice may be where the read failed.
-      if (!esito_archivio(st, OP_LETTURA, registro_scadenze(s).archivio, 29779)) return false;
-    }
-    if (!scelta) continue;  // an invoice without an open instalment
-    const Valuta rata = Valuta::da_double(scelta->importo);
-    const Valuta coperto = copertura_riga(r);
-    if (coperto < rata && !acconto) {
-      interruzione = {messaggio_rata_parziale(t, r.numero), i};
-      return false;
-    }
-    const vmx::Status st = coperto < rata ? riduci_rata(t, scelta->chiave, rata - coperto, scelta->data_scadenza, numero)
-                                          : salda_rata(t, scelta->chiave, data_saldo, numero);
-    if (st != vmx::OK) {
-      segnala_errore_archivio(OP_REGISTRAZIONE, registro_scadenze(s).archivio, posizione);
-      return false;
-    }
-    prese.push_back(scelta->chiave);
-  }
-  return true;
-}
-
-// Before a revision registers: where a row's number and date name open
-// instalments of two invoices once `vecchio` is undone, the invoice it
-// settles (scegli_fatture), a row that names the invoice it settled before
-// kept to it. The party's instalments are read on the ledger opened here
-// (a failure told). False when they cannot be read or the user chose none.
-[[nodiscard]] bool fatture_della_revisione(TipoIncasso t, const IncassoRegistrato& vecchio, const Incasso& m,
-                                           const QString& codice_parte, std::array<QString, RIGHE_INCASSO>& scelte) {
+// Before a revision registers: the party's open instalments as they will be
+// once `vecchio` is undone (`aperte`, with the invoices of the party in
+// `fatture`), what the undo gives back (`fatto`), and, where a row's number
+// and date name open instalments of two invoices, the invoice it settles
+// (scegli_fatture). A row of `m` that names the invoice its row of
+// `vecchio` named is bound to what that row did (`m.righe[i].rate`,
+// `acconti`). The ledger is opened here (a failure told). False when the
+// instalments cannot be read or the user chose none.
+[[nodiscard]] bool prepara_revisione(TipoIncasso t, const IncassoRegistrato& vecchio, Incasso& m,
+                                     const QString& codice_parte, std::vector<VoceScadenza>& aperte,
+                                     QSet<QString>& fatture, Disfatto& fatto,
+                                     std::array<QString, RIGHE_INCASSO>& scelte,
+                                     std::array<AccontoRiga, RIGHE_INCASSO>& acconti) {
+  if (!leggi_rate_parte(t, codice_parte, aperte, fatture)) return false;
   const RegistroScadenze& reg = registro_scadenze(descrittore_incasso(t).scadenzario);
   reg.apri();
   if (stato_archivio != vmx::OK) return false;  // told by the open
-  std::vector<VoceScadenza> rate;
-  const bool lette = rate_della_parte(t, codice_parte, 29779, rate);
+  const bool letto = cosa_fece(t, vecchio, 29779, fatto);
   reg.chiudi();
-  if (!lette) return false;
+  if (!letto) return false;
+  for (RigaIncasso& r : m.righe) r.rate.clear();
   if (vecchio.codice_parte == codice_parte) {
-    const Disfatto fatto = cosa_fece(t, vecchio, rate);
-    rate = dopo_annullo(std::move(rate), fatto);
-    for (const Riaperta& x : fatto.riaperte) {
-      if (x.riga < 0 || m.righe[x.riga].importo <= 0) continue;
-      for (const VoceScadenza& v : rate)
-        if (v.chiave == x.chiave && stessa_fattura(t, v, m.righe[x.riga])) scelte[x.riga] = v.numero_fattura;
+    aperte = dopo_annullo(std::move(aperte), fatto);
+    for (size_t k = 0; k < fatto.riaperte.size(); ++k) {
+      const Riaperta& x = fatto.riaperte[k];
+      const VoceScadenza& prima = fatto.prima[k];
+      if (x.riga < 0 || x.riga >= RIGHE_INCASSO) continue;
+      RigaIncasso& r = m.righe[x.riga];
+      const RigaIncasso& era = vecchio.campi.righe[x.riga];
+      if (r.importo <= 0 || !stessa_fattura(t, prima, r) || !stessa_fattura(t, prima, era)) continue;
+      const bool altrove = x.acconto && !prima.aperta() && x.restituito != Valuta();
+      r.rate << (altrove ? chiave_nuova(x.chiave) : x.chiave);
+      scelte[x.riga] = prima.numero_fattura;
+      if (!x.acconto) continue;
+      // A part payment's residue keeps the due date it has, unless the row
+      // shows another.
+      AccontoRiga& a = acconti[x.riga];
+      a.acconto = true;
+      a.scadenza = altrove ? data_a_chiave(era.data_scadenza) : prima.data_scadenza;
+      if (!r.data_scadenza.trimmed().isEmpty() && r.data_scadenza != era.data_scadenza &&
+          controlla_data(r.data_scadenza) == DATA_VALIDA)
+        a.scadenza = data_a_chiave(r.data_scadenza);
     }
   }
   return scegli_fatture(
-      t, m, rate,
+      t, m, aperte,
       [&](int i, const VoceScadenza& v) { return v.importo > 0 && stessa_fattura(t, v, m.righe[i]); }, scelte);
 }
 
-// The part payment stored before the instalments kept what it did, whose
-// amount no instalment could take back: told, once it is undone.
-void avvisa_non_restituito(const Disfatto& fatto) {
-  if (!fatto.non_restituito) return;
-  const RigaIncasso& r = *fatto.non_restituito;
+// True when registration `vecchio` still stands as it was read: the same
+// journal lines. Otherwise told: changed or deleted by another station, or
+// a read that failed (reported at the load's position).
+[[nodiscard]] bool ancora_com_era(const IncassoRegistrato& vecchio, const PosizioniRevisione& p) {
+  const std::vector<RecMovContabili> righe = leggi_righe_registrazione(vecchio.numero, p.testata);
+  if (righe.empty() && stato_archivio != vmx::OK && stato_archivio != vmx::NON_TROVATO) return false;
+  std::vector<QString> chiavi;
+  for (const RecMovContabili& r : righe) chiavi.push_back(r.chiave_letta());
+  if (chiavi == vecchio.chiavi) return true;
+  rifiuta_revisione(QStringLiteral("La registrazione è stata modificata o eliminata da un'altra postazione."),
+                    QStringLiteral("Errore"));
+  return false;
+}
+
+// Told once the registration is undone: the part payment stored before the
+// instalments kept what it did, whose amount no instalment could take back,
+// and the instalments its record names that are no longer there as it left
+// them.
+void avvisa_non_restituito(const IncassoRegistrato& vecchio, const Disfatto& fatto) {
+  if (fatto.non_restituito) {
+    const RigaIncasso& r = *fatto.non_restituito;
+    messaggi().beep();
+    mostra_messaggio(QStringLiteral("Nessuna rata aperta della fattura n. ") + r.numero.trimmed() +
+                         QStringLiteral(" del ") + r.data_fattura +
+                         QStringLiteral(" può riprendere l'importo dell'acconto (") +
+                         formatta(r.importo, QStringLiteral("##,###,##0.00")) +
+                         QStringLiteral("): lo scadenzario non viene aggiornato. Correggere le rate della fattura "
+                                        "nello scadenzario."),
+                     48, QStringLiteral("Attenzione"));
+  }
+  if (fatto.perse.empty()) return;
+  QStringList fatture;
+  for (const auto& [riga, chiave] : fatto.perse) {
+    const RigaIncasso& r = vecchio.campi.righe[std::clamp(riga, 0, RIGHE_INCASSO - 1)];
+    const QString nome = QStringLiteral("n. ") + r.numero.trimmed() + QStringLiteral(" del ") + r.data_fattura;
+    if (!fatture.contains(nome)) fatture << nome;
+  }
   messaggi().beep();
-  mostra_messaggio(QStringLiteral("Nessuna rata aperta della fattura n. ") + r.numero.trimmed() +
-                       QStringLiteral(" del ") + r.data_fattura +
-                       QStringLiteral(" può riprendere l'importo dell'acconto (") +
-                       formatta(r.importo, QStringLiteral("##,###,##0.00")) +
-                       QStringLiteral("): lo scadenzario non viene aggiornato. Correggere le rate della fattura "
-                                      "nello scadenzario."),
+  mostra_messaggio(QStringLiteral("Le rate della fattura ") + fatture.join(QStringLiteral(", fattura ")) +
+                       QStringLiteral(" saldate o ridotte dalla registrazione n. ") + vecchio.numero +
+                       QStringLiteral(" sono state modificate o eliminate nello scadenzario: lo scadenzario non "
+                                      "viene aggiornato per esse. Correggere le rate della fattura nello scadenzario."),
                    48, QStringLiteral("Attenzione"));
 }
 
@@ -395,6 +469,7 @@ bool carica_incasso(TipoIncasso t, const QString& numero, IncassoRegistrato& out
   }
   const std::vector<RecRigaRegistrazione> copie = leggi_copie_righe(numero, p.testata);
   if (stato_archivio != vmx::OK) return false;
+  out.rate = RateRegistrazione::da_testo(prima.condizione_pagamento);
   for (int i = 0; i < int(copie.size()) && i < RIGHE_INCASSO; ++i) {
     RigaIncasso& r = m.righe[i];
     r.numero = copie[i].colonna1;
@@ -403,6 +478,11 @@ bool carica_incasso(TipoIncasso t, const QString& numero, IncassoRegistrato& out
     r.importo = valore_importo(r.importo_testo);
     r.abbuono_testo = copie[i].colonna4;
     r.abbuono = valore_importo(r.abbuono_testo);
+    if (out.rate && i < int(out.rate->righe.size())) {
+      const RateRegistrazione::Riga& x = out.rate->righe[i];
+      if (!x.scadenza.isEmpty()) r.data_scadenza = data_mostrata(x.scadenza);
+      r.rate = x.chiavi;
+    }
   }
   return true;
 }
@@ -449,23 +529,41 @@ EsitoIncasso revisiona_incasso(TipoIncasso t, const IncassoRegistrato& vecchio, 
   if (!conti_incasso(t, m, p.registrazione, codice_parte, codice_contro, esito)) return esito;
   esito.codice_intestatario = codice_parte;
   if (!controlla_fatture_differite(t, m, codice_parte, {}, {}, esito)) return esito;
-  // The party's open instalments before, to tell those the next year still
-  // holds open; read in part, they are told and register nothing, as the
-  // instalments the registration reads would be.
+  // The party's open instalments as they will be once `vecchio` is undone,
+  // and what each row settles then, decided before anything is written;
+  // read in part, they are told and register nothing.
   std::vector<VoceScadenza> aperte;
-  if (!leggi_partite_aperte(t, codice_parte, aperte)) return esito;
-
+  QSet<QString> fatture;
+  Disfatto previsto;
   std::array<QString, RIGHE_INCASSO> scelte;
-  if (!fatture_della_revisione(t, vecchio, m, codice_parte, scelte)) return esito;
+  std::array<AccontoRiga, RIGHE_INCASSO> acconti;
+  if (!ancora_com_era(vecchio, p)) return esito;
+  if (!prepara_revisione(t, vecchio, m, codice_parte, aperte, fatture, previsto, scelte, acconti)) return esito;
+  PianoIncasso piano;
+  if (!risolvi_righe(t, m, aperte, fatture, scelte, acconti, piano, esito)) return esito;
 
   Interruzione interruzione;
   Disfatto disfatto;
+  QString rifiuto;
+  auto chiave_di = [&](const QString& chiave) {
+    if (!chiave.startsWith(QLatin1Char('+'))) return chiave;
+    const auto nuova = disfatto.nuove.find(chiave.mid(1));
+    return nuova == disfatto.nuove.end() ? QString() : nuova->second;
+  };
   const bool fatto = registra_nel_giornale(t, p.registrazione.giornale, [&](RegistrazioneGiornale& g) {
     if (!annulla_incasso(g, t, vecchio, p, disfatto, interruzione)) return false;
-    esito.numero = scrivi_incasso(g, t, m, codice_parte, codice_contro, p.registrazione);
-    return g.riuscita() &&
-           salda_righe(t, m, esito.numero, codice_parte, disfatto.riaperte, scelte, p.registrazione.saldo,
-                       interruzione);
+    esito.numero = scrivi_incasso(g, t, m, codice_parte, codice_contro, p.registrazione,
+                                  record_piano(m, piano, chiave_di));
+    if (!g.riuscita()) return false;
+    const vmx::Status st = applica_piano(t, piano, esito.numero, data_a_chiave(m.data_registrazione), chiave_di, rifiuto);
+    if (st != vmx::OK) {
+      stato_archivio = st;
+      segnala_errore_archivio(OP_REGISTRAZIONE, registro_scadenze(descrittore_incasso(t).scadenzario).archivio,
+                              p.registrazione.saldo);
+      return false;
+    }
+    if (!rifiuto.isEmpty()) interruzione.testo = rifiuto;
+    return rifiuto.isEmpty();
   });
   if (!fatto) {
     esito.numero.clear();
@@ -479,8 +577,16 @@ EsitoIncasso revisiona_incasso(TipoIncasso t, const IncassoRegistrato& vecchio, 
     return esito;
   }
   esito.registrato = true;
-  avvisa_non_restituito(disfatto);
-  avvisa_rate_riportate(descrittore_incasso(t).scadenzario, aperte);
+  avvisa_non_restituito(vecchio, disfatto);
+  // What the revision changed: what the undo gave back and what the rows
+  // settle or reduce, as each was before.
+  std::vector<VoceScadenza> cambiate = disfatto.prima;
+  for (const PianoRiga& r : piano)
+    for (const VoceScadenza& v : r.rate)
+      if (!v.chiave.startsWith(QLatin1Char('+')) &&
+          std::none_of(cambiate.begin(), cambiate.end(), [&](const VoceScadenza& x) { return x.chiave == v.chiave; }))
+        cambiate.push_back(v);
+  avvisa_rate_riportate(descrittore_incasso(t).scadenzario, cambiate);
   return esito;
 }
 
@@ -493,7 +599,7 @@ bool elimina_incasso(TipoIncasso t, const IncassoRegistrato& vecchio) {
     return annulla_incasso(g, t, vecchio, p, disfatto, interruzione);
   });
   if (!interruzione.testo.isEmpty()) rifiuta_revisione(interruzione.testo, QStringLiteral("Errore"));
-  if (fatto) avvisa_non_restituito(disfatto);
+  if (fatto) avvisa_non_restituito(vecchio, disfatto);
   return fatto;
 }
 

@@ -12,10 +12,12 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "collections/incasso_fattura.h"
 #include "core/base/valuta.h"
+#include "core/record/scadenze.h"
 
 namespace tarvo {
 
@@ -25,6 +27,9 @@ struct IncassoRegistrato {
   QString codice_parte;          // account of the party line; empty when there is none
   std::vector<QString> chiavi;   // primary keys of its journal lines, as read
   Incasso campi;                 // the fields as the window shows them
+  // What it did to the ledger, as its first line keeps it; none for a
+  // registration stored before that was kept.
+  std::optional<RateRegistrazione> rate;
 };
 
 // Reads registration `numero` as the revision window shows it: dates,

@@ -3,6 +3,7 @@
 // grid rows of one collection, and the settlement date of an instalment.
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "collections/incasso_fattura.h"
+#include "core/record/scadenze.h"
 #include "core/base/valuta.h"
 #include "journal/registrazione_giornale.h"
 
@@ -43,7 +45,7 @@ PosizioniIncasso posizioni_incasso(TipoIncasso t);
 // Registers the collection `m` of the party `codice_parte` against the
 // counter-account `codice_contropartita` in one registration: the kind's
 // ledger opened, the journal lock taken, the lines and kept rows written by
-// scrivi_incasso, then `scadenze` with the registration's number (the
+// scrivi_incasso (the first line keeping `rate`), then `scadenze` with the registration's number (the
 // changes of the instalments, on the open ledger, inside the same
 // registration; a status other than 0 is reported as operation 4 at the
 // position p.saldo; a text put into `rifiuto` stops the registration and is
@@ -53,6 +55,7 @@ PosizioniIncasso posizioni_incasso(TipoIncasso t);
 // registration number; empty when nothing was written.
 QString registra_con_scadenze(TipoIncasso t, const Incasso& m, const QString& codice_parte,
                               const QString& codice_contropartita, const PosizioniIncasso& p,
+                              const RateRegistrazione& rate,
                               const std::function<vmx::Status(const QString& numero, QString& rifiuto)>& scadenze);
 
 // What the fields guard while the user types, checked again for every caller
@@ -83,10 +86,12 @@ bool conti_incasso(TipoIncasso t, const Incasso& m, const PosizioniIncasso& p, Q
 // Writes the collection `m` into `g` as a new registration: the
 // counter-account line, one party line per row with an amount above 0, the
 // discount pairs (positive discounts first, then negative ones), and one
-// kept grid row per row whose amount text is not empty. Returns the number;
-// empty when `g` failed (reported at its position).
+// kept grid row per row whose amount text is not empty; the counter-account
+// line keeps `rate`, what the registration does to the ledger. Returns the
+// number; empty when `g` failed (reported at its position).
 QString scrivi_incasso(RegistrazioneGiornale& g, TipoIncasso t, const Incasso& m, const QString& codice_parte,
-                       const QString& codice_contropartita, const PosizioniIncasso& p);
+                       const QString& codice_contropartita, const PosizioniIncasso& p,
+                       const RateRegistrazione& rate);
 
 // Walks the party's instalments of the kind's ledger (open) in due-date
 // order, settled ones included; `visita` returning false ends the walk. OK
@@ -109,6 +114,82 @@ QString scrivi_incasso(RegistrazioneGiornale& g, TipoIncasso t, const Incasso& m
 // before less the residue). The same status rule as salda_rata.
 [[nodiscard]] vmx::Status riduci_rata(TipoIncasso t, const QString& chiave, Valuta residuo, const QString& scadenza,
                                       const QString& numero);
+
+// What one row of a collection or payment does to the ledger, decided
+// before the registration begins.
+struct PianoRiga {
+  std::vector<VoceScadenza> rate;  // the instalments it settles (open, as read), or the one it reduces
+  bool acconto = false;            // a part payment: rate[0] left open with `residuo`, due on `scadenza`
+  Valuta residuo;
+  QString scadenza;                // "yyyymmdd": the due date the row shows, kept with the registration
+};
+using PianoIncasso = std::array<PianoRiga, RIGHE_INCASSO>;
+
+// How a revision holds a row to what its registration did: the row was a
+// part payment of its one instalment, leaving the residue due on
+// `scadenza` ("yyyymmdd").
+struct AccontoRiga {
+  bool acconto = false;
+  QString scadenza;
+};
+
+// The party's instalments of the kind's ledger for a new registration: the
+// open ones in due-date order into `aperte`, and into `fatture` every
+// invoice that has an instalment, settled ones included (fattura_nota). Opens
+// and closes the ledger; a failure is told and answers false.
+[[nodiscard]] bool leggi_rate_parte(TipoIncasso t, const QString& codice_parte, std::vector<VoceScadenza>& aperte,
+                                    QSet<QString>& fatture);
+// The form in which `fatture` above names the invoice of row `r`.
+QString fattura_nota(TipoIncasso t, const RigaIncasso& r);
+
+// Decides what each row of `m` with an amount above 0 settles, against the
+// party's open instalments `aperte` (in due-date order; for a revision, as
+// they are once the registration revised is undone), each row held to the
+// invoice `scelte` names where given. A row bound to instalments
+// (RigaIncasso::rate) keeps to them: each must be among `aperte`, else the
+// collection is refused as one another station changed
+// (messaggio_rata_cambiata); a row that was a part payment (`acconti`)
+// reduces its instalment again, settles it when it pays it whole and is
+// refused above it ("L'IMPORTO SUPERA L'IMPORTO DELLA RATA"). A row typed
+// takes the open instalments of its invoice (of its due date, when it shows
+// one) not taken by an earlier row: the one there is; else all of them when
+// the row covers their sum, the first ones in due-date order whose sum it
+// covers exactly, or the one set of them it covers exactly; instalments
+// alike in amount and due date are one choice. A row below the one
+// instalment it would settle, or below each of them, is refused as a
+// partial payment; one that covers no set of them exactly is refused naming
+// them; a row of an invoice with instalments (settled ones included, in
+// `fatture`) none of which is open to it is refused as settling nothing. A
+// row of an invoice the ledger does not hold settles nothing. Each refusal
+// beeps, shows its message (48, "Errore") and puts the focus on the row's
+// amount. True with `piano` filled when no row was refused.
+[[nodiscard]] bool risolvi_righe(TipoIncasso t, const Incasso& m, const std::vector<VoceScadenza>& aperte,
+                                 const QSet<QString>& fatture, const std::array<QString, RIGHE_INCASSO>& scelte,
+                                 const std::array<AccontoRiga, RIGHE_INCASSO>& acconti, PianoIncasso& piano,
+                                 EsitoIncasso& esito);
+
+// Carries out `piano` inside the registration `numero` of date `data_saldo`
+// ("yyyymmdd") on the kind's ledger (open): each instalment read again and
+// settled or reduced (salda_rata, riduci_rata). An instalment no longer open
+// or no longer of the amount it had when the rows were decided (another
+// station) puts into `rifiuto` the refusal (messaggio_rata_cambiata) and
+// writes nothing more. `chiave_di` gives the key an instalment of the plan
+// is stored under now (a revision's undo may have made it again). Returns
+// the status of a read or write that failed (not reported), else OK.
+[[nodiscard]] vmx::Status applica_piano(TipoIncasso t, const PianoIncasso& piano, const QString& numero,
+                                        const QString& data_saldo, const std::function<QString(const QString&)>& chiave_di,
+                                        QString& rifiuto);
+
+// The record of what `piano` does for the rows of `m`, to be kept on the
+// registration's first line (RateRegistrazione): one entry per kept grid
+// row (a row whose amount text is not empty), in their order; `chiave_di`
+// as above.
+RateRegistrazione record_piano(const Incasso& m, const PianoIncasso& piano,
+                               const std::function<QString(const QString&)>& chiave_di);
+
+// The refusal of a collection (payment) one of whose instalments another
+// station settled, changed or removed after the rows were checked.
+QString messaggio_rata_cambiata(TipoIncasso t, const VoceScadenza& v);
 
 // Where the number and date of a row name open instalments of more than
 // one invoice (the same number in two registers, a supplier's number stored

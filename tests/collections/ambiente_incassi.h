@@ -61,6 +61,20 @@ class ArchiviIncassi : public ArchiviGiornale {
     return v.data_saldo;
   }
 
+  // Registration `numero` as stored before registrations kept on their
+  // first line what they did to the ledger.
+  static void dimentica_record(const QString& numero) {
+    std::vector<RecMovContabili> righe = leggi_righe_registrazione(numero, 0);
+    ASSERT_FALSE(righe.empty());
+    vmx::Handle h = 0;
+    apri(8, h);
+    RecMovContabili letta;
+    ASSERT_EQ(leggi(h, 0, vmx::GET_UGUALE, righe.front().chiave_letta(), letta), vmx::OK);
+    RecMovContabili senza = letta;
+    senza.condizione_pagamento.clear();
+    ASSERT_EQ(riscrivi(h, letta, senza), vmx::OK);
+    vmx::VmxClose(h);
+  }
   static Incasso incasso(const QString& parte) {
     Incasso m;
     m.data_registrazione = QStringLiteral("20/03/2023");

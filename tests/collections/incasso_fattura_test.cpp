@@ -119,6 +119,19 @@ TEST_F(Incassi, SettlementMatchesNumberInvoiceDateAndDueDateOfOpenInstalmentsOnl
   riga(m, 1, QStringLiteral("13"), QStringLiteral("10/01/2023"), 50, QStringLiteral("28/02/2023"));
   riga(m, 2, QStringLiteral("14"), QStringLiteral("10/01/2023"), 0, QStringLiteral("28/02/2023"));
 
+  // A row of an invoice whose instalments are all settled would settle
+  // nothing: refused, nothing written.
+  const EsitoIncasso rifiutato = registra_incasso(TipoIncasso::Incasso, m);
+  EXPECT_FALSE(rifiutato.registrato);
+  EXPECT_EQ(rifiutato.riga, 1);
+  ASSERT_FALSE(msg.mostrati.empty());
+  EXPECT_EQ(msg.mostrati.back().testo,
+            QStringLiteral("La fattura n. 13 del 10/01/2023 non ha rate aperte da saldare nello scadenzario con "
+                           "scadenza 28/02/2023: l'incasso non è stato registrato."));
+  EXPECT_TRUE(righe_giornale().empty());
+
+  riga(m, 1, QStringLiteral("13"), QStringLiteral("10/01/2023"), 50, QStringLiteral("28/02/2023"));
+  m.righe[1].numero = QStringLiteral("17");  // an invoice the ledger does not hold settles nothing
   ASSERT_TRUE(registra_incasso(TipoIncasso::Incasso, m).registrato);
   EXPECT_EQ(saldo(TipoIncasso::Incasso, QStringLiteral("00000001")), QStringLiteral("20230320"));
   EXPECT_EQ(saldo(TipoIncasso::Incasso, QStringLiteral("00000002")), QString());

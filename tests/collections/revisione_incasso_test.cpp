@@ -331,9 +331,13 @@ TEST_F(RevisioneIncassi, APartPaymentGivesItsAmountBackAndTakesItAgain) {
     EXPECT_TRUE(e.registrato) << importo;
     return e.numero;
   };
-  rata_verdi(700);
+  // Stored before: registered while the ledger held no instalment of the
+  // invoice, the instalment made afterwards, the registration's record
+  // taken off its first line.
   const Libri prima = libri();
   QString numero = acconto(300);
+  rata_verdi(700);
+  dimentica_record(numero);
   numero = rivedi(numero, 300);
   EXPECT_EQ(stato(), QStringLiteral("700,00/20230430/"));
   numero = rivedi(numero, 400);
@@ -347,14 +351,18 @@ TEST_F(RevisioneIncassi, APartPaymentGivesItsAmountBackAndTakesItAgain) {
   EXPECT_EQ(libri().conti, prima.conti);
 
   // Raised to the whole invoice, the revision settles the instalment.
+  ASSERT_TRUE(elimina_scadenza(Scadenzario::ClientiRd, chiave));
+  numero = acconto(300);
   rata_verdi(700);
-  rivedi(acconto(300), 1000);
+  dimentica_record(numero);
+  rivedi(numero, 1000);
   EXPECT_EQ(stato(), QStringLiteral("1000,00/20230430/20230320"));
 }
 
 // A part payment as the part-payment window registers it, reopened in the
-// revision of each kind: 300 on an instalment of 1,000 whose residue of 700
-// was moved to 31/05/2023.
+// revision of each kind: 300 on an instalment of 1,000 due 28/02/2023 whose
+// residue of 700 was moved to 31/05/2023; its deletion gives back the whole
+// instalment and its due date.
 class RevisioneAcconti : public test::ArchiviIncassi {};
 
 TEST_F(RevisioneAcconti, UnchangedItKeepsTheResidueDeletedItGivesTheWholeInstalmentBack) {
@@ -400,7 +408,7 @@ TEST_F(RevisioneAcconti, UnchangedItKeepsTheResidueDeletedItGivesTheWholeInstalm
     ASSERT_TRUE(carica_incasso(c.tipo, r.numero, v));
     msg.rispondi(RISPOSTA_SI);
     ASSERT_TRUE(elimina_incasso(c.tipo, v));
-    EXPECT_EQ(stato(), QStringLiteral("1000,00/20230531/"));
+    EXPECT_EQ(stato(), QStringLiteral("1000,00/20230228/"));
     // Journal, kept rows and every account on its three levels as before;
     // only the counters went on.
     QStringList cambiati = differenze(istantanea(), prima);
@@ -452,8 +460,8 @@ TEST_F(RevisioneIncassi, ImbalanceAndMissingFieldsAreRefusedBeforeAnythingIsWrit
 }
 
 // The customer's instalments read in part (a read of the ledger failing in
-// the middle of the walk that finds what the collection settled): neither
-// the revision nor the deletion goes on; told, and everything as before.
+// the middle of the walk of the revision, or of the reads of the deletion):
+// neither goes on; told, and everything as before.
 TEST_F(RevisioneIncassi, AnInstalmentWalkThatFailsLeavesEverythingAsBefore) {
   IncassoRegistrato v;
   ASSERT_TRUE(carica_incasso(TipoIncasso::Incasso, QStringLiteral("1234"), v));
@@ -477,7 +485,10 @@ TEST_F(RevisioneIncassi, AnInstalmentWalkThatFailsLeavesEverythingAsBefore) {
       EXPECT_FALSE(fatto) << caso;
       QStringList detti;
       for (const auto& m : msg.mostrati) detti << m.testo;
-      EXPECT_TRUE(detti.join('\n').contains(QStringLiteral("Operazione: lettura dati"))) << caso;
+      // The revision walks the party's instalments; the deletion reads only
+      // those its registration names, by their keys.
+      if (elimina) EXPECT_GT(msg.mostrati.size(), 1u) << caso;
+      else EXPECT_TRUE(detti.join('\n').contains(QStringLiteral("Operazione: lettura dati"))) << caso;
       EXPECT_EQ(differenze(istantanea(), prima), QStringList()) << caso;
       EXPECT_EQ(libri(), libri_prima) << caso;
     }

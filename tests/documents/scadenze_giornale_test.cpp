@@ -265,9 +265,24 @@ class ScadenzeGiornale : public DocumentiFineAnno {
     return fatto;
   }
 
-  // The instalments as a file stored before they kept what each
-  // registration did to them.
+  // The instalments and the registrations as files stored before they kept
+  // what each registration did to the ledger.
   static void dimentica_registrazioni() {
+    {
+      vmx::Handle h = 0;
+      ASSERT_EQ(vmx::VmxOpen(nome_archivio_anno("mc", QStringLiteral("2025")), 0, 3, h, QString()), vmx::OK);
+      std::vector<QString> chiavi;
+      for (const auto& [k, r] : righe_giornale(QStringLiteral("2025")))
+        if (r.condizione_pagamento.startsWith(QLatin1String("rate:"))) chiavi.push_back(k);
+      for (const QString& k : chiavi) {
+        RecMovContabili r, n;
+        ASSERT_EQ(leggi(h, 0, vmx::GET_UGUALE, k, r), vmx::OK);
+        n = r;
+        n.condizione_pagamento.clear();
+        ASSERT_EQ(riscrivi(h, r, n), vmx::OK);
+      }
+      vmx::VmxClose(h);
+    }
     for (const char* s : {"sd", "sf"}) {
       vmx::Handle h = 0;
       ASSERT_EQ(vmx::VmxOpen(nome_archivio_anno(s, QStringLiteral("2025")), 0, 3, h, QString()), vmx::OK);

@@ -66,7 +66,7 @@ class IncassoUnico : public ArchiviCorrispettivi {
     m.contropartita = QStringLiteral("CASSA");
     m.importo = importo;
     m.importo_testo = QString::number(importo);
-    m.righe[0] = {numero, QStringLiteral("10/03/2012"), QString::number(importo), importo, scadenza, {}, 0};
+    m.righe[0] = {numero, QStringLiteral("10/03/2012"), QString::number(importo), importo, scadenza, {}, 0, {}};
     return m;
   }
   static EsitoIncasso incassa(Incasso m) { return registra_incasso(TipoIncasso::Incasso, m); }
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_TRUE(carica_incasso(TipoIncasso::Incasso, numero, vecchio));
                         Incasso m = vecchio.campi;
                         m.righe[1] = {QStringLiteral("7"), QStringLiteral("10/03/2012"), QStringLiteral("610"), 610,
-                                      QStringLiteral("10/05/2012"), {}, 0};
+                                      QStringLiteral("10/05/2012"), {}, 0, {}};
                         m.importo = 671;
                         m.importo_testo = QStringLiteral("671");
                         return revisiona_incasso(TipoIncasso::Incasso, vecchio, m);

@@ -91,7 +91,7 @@ class AnnoTrasferito : public FineAnno {
     m.contropartita = "Cassa";
     m.importo = importo;
     m.importo_testo = QString::number(importo);
-    m.righe[0] = {numero, "10/03/2025", QString::number(importo), importo, "31/01/2026", {}, 0};
+    m.righe[0] = {numero, "10/03/2025", QString::number(importo), importo, "31/01/2026", {}, 0, {}};
     return m;
   }
   static EsitoIncasso salda(TipoIncasso t, const QString& numero, const QString& data = "20/12/2025") {
@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                              IncassoRegistrato vecchio;
                              if (!carica_incasso(TipoIncasso::Incasso, e.numero, vecchio)) return false;
                              Incasso m = vecchio.campi;
-                             m.righe[1] = {"7", "10/03/2025", "122", 122, "31/01/2026", {}, 0};
+                             m.righe[1] = {"7", "10/03/2025", "122", 122, "31/01/2026", {}, 0, {}};
                              m.importo = 244;
                              m.importo_testo = "244";
                              return revisiona_incasso(TipoIncasso::Incasso, vecchio, m).registrato;

@@ -88,21 +88,26 @@ void aggiorna_chiave_scadenza(RecScadClientiRd& r) { r.chiave_scadenza_cliente =
 void aggiorna_chiave_scadenza(RecScadFornitori& r) { r.chiave_scadenza_fornitore = r.codice_fornitore + r.data_scadenza; }
 
 TracciaRata TracciaRata::da_testo(const QString& testo) {
+  auto cifre = [](const QString& x, qsizetype quante = -1) {
+    return !x.isEmpty() && (quante < 0 || x.size() == quante) &&
+           std::all_of(x.begin(), x.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+  };
   TracciaRata t;
   for (const QString& voce : testo.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
     const bool acconto = voce.startsWith(QLatin1Char('a'));
-    bool letta = acconto || voce.startsWith(QLatin1Char('s'));
-    QString numero = voce.mid(1);
+    const QStringList parti = voce.mid(1).split(QLatin1Char(':'));
+    bool letta = (acconto || voce.startsWith(QLatin1Char('s'))) && cifre(parti[0]);
     int64_t centesimi = 0;
+    QString scadenza;
     if (letta && acconto) {
-      const qsizetype due_punti = numero.indexOf(QLatin1Char(':'));
-      centesimi = due_punti < 0 ? 0 : numero.mid(due_punti + 1).toLongLong(&letta);
-      letta = letta && due_punti > 0;
-      numero.truncate(due_punti);
+      const QString importo = parti.value(1);
+      centesimi = importo.toLongLong(&letta);
+      letta = letta && (parti.size() == 2 || (parti.size() == 3 && cifre(parti[2], 8)));
+      if (parti.size() == 3) scadenza = parti[2];
+    } else if (letta) {
+      letta = parti.size() == 1;
     }
-    letta = letta && !numero.isEmpty() &&
-            std::all_of(numero.begin(), numero.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    if (letta) t.voci.push_back({numero, acconto, centesimi});
+    if (letta) t.voci.push_back({parti[0], acconto, centesimi, scadenza});
     else t.altre << voce;
   }
   return t;
@@ -110,8 +115,12 @@ TracciaRata TracciaRata::da_testo(const QString& testo) {
 
 QString TracciaRata::testo() const {
   QStringList out;
-  for (const Voce& v : voci)
-    out << (v.acconto ? QStringLiteral("a%1:%2").arg(v.numero).arg(v.centesimi) : QStringLiteral("s") + v.numero);
+  for (const Voce& v : voci) {
+    if (!v.acconto) out << QStringLiteral("s") + v.numero;
+    else
+      out << QStringLiteral("a%1:%2").arg(v.numero).arg(v.centesimi) +
+                 (v.scadenza_prima.isEmpty() ? QString() : QLatin1Char(':') + v.scadenza_prima);
+  }
   out << altre;
   return out.join(QLatin1Char(' '));
 }
@@ -122,12 +131,50 @@ const TracciaRata::Voce* TracciaRata::di(const QString& numero) const {
   return nullptr;
 }
 
-void TracciaRata::togli(const QString& numero) {
-  for (auto it = voci.begin(); it != voci.end(); ++it)
-    if (it->numero == numero) {
-      voci.erase(it);
-      return;
-    }
+QString TracciaRata::togli(const QString& numero) {
+  const auto it = std::find_if(voci.begin(), voci.end(), [&](const Voce& v) { return v.numero == numero; });
+  if (it == voci.end()) return {};
+  const QString scadenza = it->scadenza_prima;
+  const auto dopo = std::find_if(it + 1, voci.end(), [](const Voce& v) { return v.acconto && !v.scadenza_prima.isEmpty(); });
+  // The next part payment that moved the date moved it from the one this
+  // entry left: it gives back the one before this entry.
+  if (!scadenza.isEmpty() && dopo != voci.end()) {
+    dopo->scadenza_prima = scadenza;
+    voci.erase(it);
+    return {};
+  }
+  voci.erase(it);
+  return scadenza;
+}
+
+std::optional<RateRegistrazione> RateRegistrazione::da_testo(const QString& testo) {
+  static const QString marca = QStringLiteral("rate:");
+  if (!testo.startsWith(marca)) return std::nullopt;
+  RateRegistrazione r;
+  const QString corpo = testo.mid(marca.size());
+  if (corpo.isEmpty()) return r;
+  for (const QString& riga : corpo.split(QLatin1Char(';'))) {
+    const qsizetype uguale = riga.indexOf(QLatin1Char('='));
+    Riga x;
+    x.scadenza = uguale < 0 ? QString() : riga.left(uguale);
+    if (uguale >= 0) x.chiavi = riga.mid(uguale + 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    r.righe.push_back(x);
+  }
+  return r;
+}
+
+QString RateRegistrazione::testo() const {
+  QStringList righe_testo;
+  for (const Riga& x : righe) righe_testo << x.scadenza + QLatin1Char('=') + x.chiavi.join(QLatin1Char(','));
+  // Trailing empty rows are not kept.
+  while (!righe_testo.isEmpty() && righe_testo.back() == QLatin1String("=")) righe_testo.removeLast();
+  return QStringLiteral("rate:") + righe_testo.join(QLatin1Char(';'));
+}
+
+QStringList RateRegistrazione::chiavi() const {
+  QStringList out;
+  for (const Riga& x : righe) out << x.chiavi;
+  return out;
 }
 
 }  // namespace tarvo

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/record/campi.h"
@@ -96,31 +97,65 @@ void aggiorna_chiave_scadenza(RecScadFornitori& r);
 // or supplier ledger, kept in its `registrazioni` field so that undoing a
 // registration gives back exactly what that one did. The text is a list of
 // entries separated by one blank, in the order they were made:
-//   "s<number>"          registration <number> settled the instalment;
-//   "a<number>:<cents>"  the part payment <number> took <cents> off it (the
-//                        instalment before less the residue it left; a
-//                        negative amount raised it).
+//   "s<number>"                   registration <number> settled the
+//                                 instalment (it was open before);
+//   "a<number>:<cents>"           the part payment <number> took <cents> off
+//                                 it (the instalment before less the residue
+//                                 it left; a negative amount raised it);
+//   "a<number>:<cents>:<date>"    the same, and it moved the due date from
+//                                 <date> ("yyyymmdd") to the residue's.
 // Registration numbers are those of the year of the ledger. An entry that
-// reads as neither is kept as it stands and names no registration.
+// reads as none of these is kept as it stands and names no registration.
 struct TracciaRata {
   struct Voce {
     QString numero;          // registration number, as the journal stores it
     bool acconto = false;    // false: the settlement
     int64_t centesimi = 0;   // a part payment's amount taken off, in cents
+    QString scadenza_prima;  // a part payment's: the due date it moved; empty when it kept the date
   };
   std::vector<Voce> voci;
-  QStringList altre;         // entries that read as neither, kept as they stand
+  QStringList altre;         // entries that read as none, kept as they stand
 
   static TracciaRata da_testo(const QString& testo);
   QString testo() const;
 
-  bool vuota() const { return voci.empty() && altre.isEmpty(); }
+  // True when no entry names a registration (what reads as none does not).
+  bool vuota() const { return voci.empty(); }
   // The entry of registration `numero`, or null.
   const Voce* di(const QString& numero) const;
-  // The entry of registration `numero` taken out (nothing when none).
-  void togli(const QString& numero);
-  void salda(const QString& numero) { voci.push_back({numero, false, 0}); }
-  void acconto(const QString& numero, int64_t centesimi) { voci.push_back({numero, true, centesimi}); }
+  // The entry of registration `numero` taken out (nothing when none). The
+  // due date it moved goes to the next part payment that moved one after it,
+  // which then gives that back when it is undone; the due date the
+  // instalment takes back now is returned (empty: it keeps its own).
+  QString togli(const QString& numero);
+  void salda(const QString& numero) { voci.push_back({numero, false, 0, {}}); }
+  void acconto(const QString& numero, int64_t centesimi, const QString& scadenza_prima = {}) {
+    voci.push_back({numero, true, centesimi, scadenza_prima});
+  }
+};
+
+// What a registration of a collection, payment, part payment or
+// deferred-VAT collection did to the due-date ledger, kept on its first
+// journal line (field 16, empty there before the ledger kept it): for each
+// of its grid rows in order, the due date the row shows and the keys of the
+// instalments it settled or reduced, whose entries (TracciaRata) say what it
+// did to each. Its undo reads those instalments alone and gives back what
+// their entries say. A registration whose first line holds none was stored
+// before: only such one is matched against the ledger as the books allow.
+// Text: "rate:" followed by the rows separated by ";", each
+// "<due date yyyymmdd>=<key>,<key>..." (an empty row: "=").
+struct RateRegistrazione {
+  struct Riga {
+    QString scadenza;      // "yyyymmdd", or empty
+    QStringList chiavi;    // the instalments it settled or reduced
+  };
+  std::vector<Riga> righe;
+
+  // The record a first line's field 16 holds; none when it holds none.
+  static std::optional<RateRegistrazione> da_testo(const QString& testo);
+  QString testo() const;
+  // Every key of every row, in order.
+  QStringList chiavi() const;
 };
 
 }  // namespace tarvo
