@@ -217,7 +217,7 @@ class CorrispettivoInArea : public ProgrammaInArea {
     *totale_visto = importo(w, "text6");
     auto* pulsante = w->findChild<QPushButton*>(QStringLiteral("command1"));
     if (via == Registra::Clic) {
-      clicca(pulsante);
+      clicca_piano(pulsante);
     } else {
       premi_mnemonico(pulsante);
       gira();
@@ -275,8 +275,10 @@ TEST_F(CorrispettivoInArea, AnAmountTypedVatIncludedIsSplitOnceAndStoredAsShown)
       {"split, the code changed to E", true, "122", "22", Poi::CambiaCodice, "E", Registra::Clic, "22", 122, 0, 1},
       {"split, the code changed to E, Alt+R in the cell", true, "122", "22", Poi::CodiceNonLasciato, "E",
        Registra::AltR, "22", 122, 0},
+      // Clicked from the cell, as by Alt+R: no description (a box would take
+      // the click).
       {"split, the code changed to E, Registra clicked from the cell", true, "122", "22", Poi::CodiceNonLasciato,
-       "E", Registra::Clic, "22", 122, 0, 1},
+       "E", Registra::Clic, "22", 122, 0},
       {"split, the remembered code E proposed", true, "122", "22", Poi::LasciaData, "E", Registra::Clic, "E", 122,
        0},
       {"split, E and then 22 again", true, "122", "22", Poi::CodiceEPoiIndietro, "E", Registra::Clic, "22", 100,

@@ -62,6 +62,14 @@ class ProgrammaInArea : public ::testing::Test {
     QTest::mouseClick(w, Qt::LeftButton);
     gira();
   }
+  // A click as the mouse gives it: the press, what it leaves for later done
+  // (the leave of the field it took the focus from), then the release.
+  static void clicca_piano(QWidget* w) {
+    QTest::mousePress(w, Qt::LeftButton);
+    gira();
+    QTest::mouseRelease(w, Qt::LeftButton);
+    gira();
+  }
   // The child of `w` named `nome` (a line edit unless told).
   template <typename T = QLineEdit>
   static T* c(QWidget* w, const QString& nome) {

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <map>
+#include <ostream>
+#include <tuple>
 
 #include "accounts/nuovo_conto.h"
 #include "azienda_prova.h"
@@ -42,6 +44,19 @@ namespace totale_vendita_in_area {
 struct Libri {
   std::vector<RecMovContabili> giornale;
   std::vector<RecIvaVendite> iva;
+};
+
+// What one registration stored: its journal lines (account, debit, credit)
+// and its VAT register rows (code, taxable, VAT).
+struct Registrato {
+  std::vector<std::tuple<QString, double, double>> giornale, iva;
+  bool operator==(const Registrato&) const = default;
+  friend void PrintTo(const Registrato& r, std::ostream* os) {
+    for (const auto* righe : {&r.giornale, &r.iva}) {
+      *os << (righe == &r.giornale ? "giornale" : "; iva");
+      for (const auto& [chiave, a, b] : *righe) *os << " " << chiave.toStdString() << " " << a << "/" << b;
+    }
+  }
 };
 
 class TotaleVenditaInArea : public ProgrammaInArea {
@@ -473,12 +488,14 @@ TEST_F(TotaleVenditaInArea, AVatTypedByHandIsStoredAsShownWhenTheRowDidNotChange
           break;
       }
       // What the screen shows as the button is pressed: by Alt+R, as it is;
-      // clicked, once the press took the focus from the cell.
+      // clicked, once the press took the focus from the cell and the cell's
+      // leave ran, before the release.
       const Libri prima = libri();
       auto* pulsante = w->findChild<QPushButton*>(QStringLiteral("command1"));
       double iva_vista = 0, totale_visto = 0;
       if (k.via == Via::Clic) {
         QTest::mousePress(pulsante, Qt::LeftButton);
+        gira();
         iva_vista = importo(w, "importoiva(0)");
         totale_visto = importo(w, "text6");
         QTest::mouseRelease(pulsante, Qt::LeftButton);
@@ -535,6 +552,72 @@ TEST_F(TotaleVenditaInArea, AVatTypedByHandIsStoredAsShownWhenTheRowDidNotChange
       principale.activateWindow();
       gira();
     }
+  }
+}
+
+// "&Registra" clicked as the mouse clicks it, the release some moments after
+// the press, which took the focus from the grid cell (the cell's leave runs
+// in between), stores on the first click what Alt+R stores, with no message:
+// from the taxable cell of row 0 ("Vendite" 100,00 at "22") after its VAT was
+// typed by hand (21,50), and from its code cell with "E" (rate 0, "Esente
+// art.10") typed over "22", whose description Alt+R does not show. Each
+// beside its control, Alt+R from the same cell.
+TEST_F(TotaleVenditaInArea, RegistraClickedFromAGridCellStoresOnTheFirstClickWhatAltRStores) {
+  enum class Cella { Imponibile, CodiceEsente };
+  enum class Via { AltR, Clic };
+  const struct {
+    const char* nome;
+    Cella cella;
+    const char* codice;  // row 0's register row: its code and VAT
+    double iva;
+  } casi[] = {
+      {"the taxable cell after a VAT typed by hand", Cella::Imponibile, "22", 21.5},
+      {"a code cell holding a code of rate 0", Cella::CodiceEsente, "E", 0},
+  };
+  int numero = 80;
+  for (const auto& k : casi) {
+    std::map<Via, Registrato> registrati;
+    for (const Via via : {Via::AltR, Via::Clic}) {
+      SCOPED_TRACE(std::string(k.nome) + (via == Via::Clic ? ", clicked" : ", Alt+R"));
+      QPointer<QWidget> w = nuova_vendita(++numero);
+      ASSERT_TRUE(w);
+      for (const char* cella : {"Vendite", "100", "22"}) {
+        tasti(QLatin1String(cella));
+        tab();
+      }
+      if (k.cella == Cella::Imponibile) {
+        ASSERT_NO_FATAL_FAILURE(iva_a_mano(w, "importoiva(0)", QStringLiteral("21,50")));
+        clicca(c(w, "imponibile(0)"));
+      } else {
+        clicca(c(w, "codiva(0)"));
+        tasti(QStringLiteral("E"));
+      }
+      msg.mostrati.clear();
+      msg.beeps = 0;
+      const size_t prima = libri().giornale.size();
+      auto* pulsante = w->findChild<QPushButton*>(QStringLiteral("command1"));
+      if (via == Via::Clic) {
+        clicca_piano(pulsante);
+      } else {
+        premi_mnemonico(pulsante);
+        gira();
+      }
+      EXPECT_TRUE(msg.mostrati.empty()) << msg.mostrati[0].testo.toStdString();
+      EXPECT_EQ(msg.beeps, 0);
+      EXPECT_TRUE(c(w, "text5")->text().isEmpty()) << "registered, emptied for the next";
+      const Libri l = libri();
+      Registrato& r = registrati[via];
+      for (size_t i = prima; i < l.giornale.size(); ++i)
+        r.giornale.emplace_back(l.giornale[i].codice_conto, l.giornale[i].dare, l.giornale[i].avere);
+      for (const RecIvaVendite& v : l.iva)
+        if (v.numero_documento.toInt() == numero) r.iva.emplace_back(v.codice_iva, v.imponibile, v.imposta);
+      EXPECT_EQ(r.iva, (std::vector<std::tuple<QString, double, double>>{{QLatin1String(k.codice), 100, k.iva}}));
+      w->close();
+      gira();
+    }
+    SCOPED_TRACE(k.nome);
+    EXPECT_FALSE(registrati[Via::AltR].giornale.empty());
+    EXPECT_EQ(registrati[Via::Clic], registrati[Via::AltR]);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "invoices/finestre/griglia_iva.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
@@ -89,16 +90,23 @@ bool GrigliaIva::eventFilter(QObject* o, QEvent* e) {
     case QEvent::FocusIn:
       if (w == codiva_[i] || w == controp_[i]) QTimer::singleShot(0, w, [w] { w->selectAll(); });
       break;
-    case QEvent::FocusOut:
-      if (!campo_lasciato(w, static_cast<QFocusEvent*>(e)->reason())) break;
+    case QEvent::FocusOut: {
+      const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
+      if (!campo_lasciato(w, motivo)) break;
+      // A click or an access key took the focus where the user wanted it:
+      // the leave moves it nowhere else. A click's release comes after the
+      // leave: the focus moved or a box put up in between would take it
+      // from the button, and the click would be lost.
+      const bool scelto = motivo == Qt::MouseFocusReason || motivo == Qt::ShortcutFocusReason;
+      const bool a_pulsante = scelto && qobject_cast<const QAbstractButton*>(QApplication::focusWidget());
       in_verifica_ = true;
-      if (w == imponibile_[i]) imponibile_uscita(i);
-      else if (w == codiva_[i] && lasciato_per_registrare(w, static_cast<QFocusEvent*>(e)->reason()))
-        codiva_per_registrare(i);
-      else if (w == codiva_[i]) codiva_uscita(i);
+      if (w == imponibile_[i]) imponibile_uscita(i, !scelto);
+      else if (w == codiva_[i] && lasciato_per_registrare(w, motivo)) codiva_per_registrare(i);
+      else if (w == codiva_[i]) codiva_uscita(i, !a_pulsante);
       else if (w == importoiva_[i]) importoiva_uscita(i);
       in_verifica_ = false;
       break;
+    }
     default:
       break;
   }
@@ -113,14 +121,14 @@ bool GrigliaIva::controp_uscita(int i) {
   return false;
 }
 
-void GrigliaIva::imponibile_uscita(int i) {
+void GrigliaIva::imponibile_uscita(int i, bool avanti) {
   imponibile_[i]->setText(testo_importo(importo_da_testo(imponibile_[i]->text())));
   annuncia_totale();
-  rimetti_focus(codiva_[i]);
+  if (avanti) rimetti_focus(codiva_[i]);
 }
 
-bool GrigliaIva::codiva_uscita(int i) {
-  if (!calcola_iva(i, true)) {
+bool GrigliaIva::codiva_uscita(int i, bool parla) {
+  if (!calcola_iva(i, parla)) {
     messaggi().beep();
     rimetti_focus(codiva_[i]);
     return false;
@@ -133,7 +141,7 @@ void GrigliaIva::codiva_per_registrare(int i) {
   // A row that did not change keeps what it shows, a VAT typed by hand
   // included. A code the row refuses is left for the confirmation's checks,
   // which refuse it aloud, once, and give it the focus back.
-  if (da_ricalcolare(i) && !calcola_iva(i, true)) return;
+  if (da_ricalcolare(i) && !calcola_iva(i, false)) return;
   annuncia_totale();
 }
 

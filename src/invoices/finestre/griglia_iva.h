@@ -7,11 +7,14 @@
 //  - a counter-account left with a name the window does not accept beeps
 //    and takes the focus back;
 //  - a taxable amount left is shown in the amount form, the total follows
-//    and the focus goes to the row's VAT code;
+//    and the focus goes on to the row's VAT code, unless a click or an
+//    access key took it where the user wanted it (another cell, a button);
 //  - a VAT code left: empty clears the VAT; unknown (or non-deductible where
 //    the window says so) beeps and takes the focus back; a code typed in
 //    other letters takes the table's ("e" becomes "E"); rate 0 shows the
-//    code's description ("CODICE IVA") and clears the VAT; otherwise the VAT
+//    code's description ("CODICE IVA"), unless the cell is left for a button
+//    by a click or an access key (a box there would take the button's
+//    click), and clears the VAT; otherwise the VAT
 //    of the taxable amount in the currency type, half up, or, while the
 //    window's split box is ticked, the row's gross is split into net and
 //    VAT (iva::scorpora_iva): the amount the user typed in the taxable
@@ -96,13 +99,18 @@ class GrigliaIva : public QWidget {
   QWidget* cella(fatture::Campo c, int riga) const;
 
   // The cell handlers, by the cell's name; a handler that refuses puts the
-  // focus back and returns false.
+  // focus back and returns false. `avanti`: the taxable cell sends the focus
+  // on to the row's code (left by Tab, not by a click or an access key that
+  // chose where the focus goes). `parla`: a code of rate 0 shows its
+  // description (not when the cell is left for a button by a click or an
+  // access key: the box would take the button's click).
   bool controp_uscita(int i);
-  void imponibile_uscita(int i);
-  bool codiva_uscita(int i);
+  void imponibile_uscita(int i, bool avanti = true);
+  bool codiva_uscita(int i, bool parla = true);
   // The code cell left for the window's store button: the row worked out
-  // as leaving the code works it out (a code of rate 0 shows its
-  // description) when ricalcola() would work it out again (da_ricalcolare),
+  // as leaving the code works it out, silently (a code of rate 0 shows no
+  // description, as the button's key shows none), when ricalcola() would
+  // work it out again (da_ricalcolare),
   // the VAT shown kept otherwise; then the total, as leaving the code moves
   // it. A code the row refuses changes nothing and says nothing: the
   // confirmation's checks refuse it aloud, once.
