@@ -18,6 +18,7 @@
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
 #include "core/record/magazzino.h"
+#include "core/servizi/scadenze.h"
 #include "documents/annullamento_documento.h"
 #include "duedates/scadenzari.h"
 #include "documents/modello_documento.h"
@@ -214,31 +215,77 @@ class ScadenzeGiornale : public DocumentiFineAnno {
   }
   // The part payment of `importo` on the open instalment `v`, the residue
   // the window proposes left open; its number, empty when refused.
-  QString acconto(const Parte& p, const VoceScadenza& v, double importo, const QString& data = GIORNO_INCASSO) {
+  QString acconto(const Parte& p, const VoceScadenza& v, double importo, const QString& data = GIORNO_INCASSO,
+                  const QString& scadenza = {}) {
     Acconto a;
     a.testata = testata(p, importo, data);
     a.riga_scelta = riga_partita_aperta(p.tipo, v);
     EXPECT_TRUE(proponi_residuo(p.tipo, a.riga_scelta, importo, a.residuo, a.scadenza));
+    if (!scadenza.isEmpty()) a.scadenza = scadenza;
     const EsitoIncasso e = registra_acconto(p.tipo, a);
     regge(p, "part payment");
     return e.numero;
   }
   // The collection of the open instalment `v` for `importo` (its amount when
   // not given) in one row; its number, empty when refused.
+  // How a row of `riga` is filled: typed with the instalment's due date,
+  // typed without a due date, or picked from the open-instalment list.
+  enum class Riga { Scadenza, SenzaScadenza, Scelta };
   QString incasso(const Parte& p, const VoceScadenza& v, std::optional<double> importo = {},
-                  const QString& data = GIORNO_INCASSO) {
+                  const QString& data = GIORNO_INCASSO, Riga come = Riga::Scadenza) {
     const double quanto = importo.value_or(v.importo);
     Incasso m = testata(p, quanto, data);
-    RigaIncasso& r = m.righe[0];
-    r.numero = QString::number(numero_fattura_scadenza(p.tipo, v.numero_fattura));
-    r.data_fattura = ggmmaaaa_a_data(chiave_a_ggmmaaaa(v.data_fattura));
-    r.importo = quanto;
-    r.importo_testo = m.importo_testo;
-    r.data_scadenza = ggmmaaaa_a_data(chiave_a_ggmmaaaa(v.data_scadenza));
+    m.righe[0] = riga_di(p, v, quanto, come);
     const EsitoIncasso e = registra_incasso(p.tipo, m);
     regge(p, "collection");
     return e.numero;
   }
+  static RigaIncasso riga_di(const Parte& p, const VoceScadenza& v, double importo, Riga come = Riga::Scadenza) {
+    RigaIncasso r;
+    r.numero = QString::number(numero_fattura_scadenza(p.tipo, v.numero_fattura));
+    r.data_fattura = ggmmaaaa_a_data(chiave_a_ggmmaaaa(v.data_fattura));
+    r.importo = importo;
+    r.importo_testo = formatta(importo, QStringLiteral("0.00"));
+    if (come != Riga::SenzaScadenza) r.data_scadenza = ggmmaaaa_a_data(chiave_a_ggmmaaaa(v.data_scadenza));
+    if (come == Riga::Scelta) r.rate = QStringList{v.chiave};
+    return r;
+  }
+  // The collection of several rows; its number, empty when refused.
+  QString incasso_righe(const Parte& p, const std::vector<RigaIncasso>& righe) {
+    Valuta somma;
+    for (const RigaIncasso& r : righe) somma += Valuta::da_double(r.importo);
+    Incasso m = testata(p, somma.a_double(), GIORNO_INCASSO);
+    for (size_t i = 0; i < righe.size(); ++i) m.righe[i] = righe[i];
+    const EsitoIncasso e = registra_incasso(p.tipo, m);
+    regge(p, "collection");
+    return e.numero;
+  }
+  // The collection `numero` revised with its rows changed by `cambia`; the
+  // new number, empty when refused.
+  QString rivedi_righe(const Parte& p, const QString& numero, const std::function<void(Incasso&)>& cambia) {
+    IncassoRegistrato v;
+    EXPECT_TRUE(carica_incasso(p.tipo, numero, v));
+    Incasso m = v.campi;
+    cambia(m);
+    Valuta somma;
+    for (const RigaIncasso& r : m.righe) somma += Valuta::da_double(r.importo);
+    m.importo = somma.a_double();
+    m.importo_testo = formatta(m.importo, QStringLiteral("0.00"));
+    const EsitoIncasso e = revisiona_incasso(p.tipo, v, m);
+    regge(p, "collection revised");
+    return e.numero;
+  }
+  // Writes `testo` as what the registrations did to instalment `chiave`.
+  static void scrivi_traccia(const Parte& p, const QString& chiave, const QString& testo) {
+    const Scadenzario s = p.cliente() ? Scadenzario::ClientiRd : Scadenzario::Fornitori;
+    registro_scadenze(s).apri();
+    VoceScadenza v;
+    ASSERT_EQ(leggi_scadenza(s, chiave, v), vmx::OK);
+    v.registrazioni = testo;
+    ASSERT_EQ(riscrivi_voce_letta(s, v), vmx::OK);
+    registro_scadenze(s).chiudi();
+  }
+
   // The collection or part payment `numero` revised, its one row's amount
   // changed when given; the new number, empty when refused.
   QString rivedi_incasso(const Parte& p, const QString& numero, std::optional<double> importo = {}) {
@@ -432,6 +479,203 @@ TEST_F(ScadenzeGiornale, EverySequenceKeepsTheOpenInstalmentsEqualToWhatIsOwed) 
         {"control: part payment revised unchanged", cliente,
          [&](T& t, const Parte& p, const QString&) {
            EXPECT_FALSE(t.rivedi_incasso(p, t.acconto(p, rata(p), 33.33)).isEmpty());
+         },
+         "88,67"},
+    };
+    sequenze.insert(sequenze.end(), del_tipo.begin(), del_tipo.end());
+  }
+  for (const Sequenza& s : sequenze) {
+    SCOPED_TRACE(std::string(s.nome) + (s.cliente ? " (customer)" : " (supplier)"));
+    const Parte p = parte(s.cliente);
+    const QString f = fattura(p, parti_);
+    s.passi(*this, p, f);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(aperto(p).toStdString(), s.aperto);
+  }
+}
+
+// What each registration did is kept with it, and its undo gives back that
+// and nothing else; a row settles only what it pays and keeps to it through
+// its revision. Each sequence on one invoice of 122,00 due 13/04/2025, each
+// beside its control, checked after every step.
+TEST_F(ScadenzeGiornale, EachUndoGivesBackExactlyWhatItsRegistrationDid) {
+  using T = ScadenzeGiornale;
+  auto rata = [](const Parte& p) {
+    const std::vector<VoceScadenza> a = aperte(p);
+    EXPECT_EQ(a.size(), 1u) << p.nome.toStdString();
+    return a.empty() ? VoceScadenza{} : a.front();
+  };
+  // Two open instalments of the invoice, 22,00 and 100,00, due the same day:
+  // the residue of a part payment of 22,00 collected, then both undone.
+  auto due_rate_stesso_giorno = [&](T& t, const Parte& p) {
+    const QString a = t.acconto(p, rata(p), 22);
+    const QString s = t.incasso(p, rata(p));
+    EXPECT_TRUE(t.elimina_incasso(p, a));
+    EXPECT_TRUE(t.elimina_incasso(p, s));
+    const std::vector<VoceScadenza> due = aperte(p);
+    EXPECT_EQ(due.size(), 2u);
+    if (due.size() == 2) {
+      EXPECT_EQ(due[0].data_scadenza, due[1].data_scadenza);
+    }
+    return due;
+  };
+  auto di = [](const std::vector<VoceScadenza>& rate, double importo) {
+    for (const VoceScadenza& v : rate)
+      if (v.importo == importo) return v;
+    return VoceScadenza{};
+  };
+  auto scadenza = [](const Parte& p) {
+    const std::vector<VoceScadenza> a = aperte(p);
+    return a.empty() ? QString() : a.front().data_scadenza;
+  };
+  std::vector<Sequenza> sequenze;
+  for (const bool cliente : {true, false}) {
+    const std::vector<Sequenza> del_tipo = {
+        // A second collection of a settled instalment settles nothing: it is
+        // refused, and cannot give back what the first did.
+        {"the same instalment collected twice", cliente,
+         [&](T& t, const Parte& p, const QString&) {
+           const VoceScadenza v = rata(p);
+           const QString c1 = t.incasso(p, v);
+           ASSERT_FALSE(c1.isEmpty());
+           EXPECT_TRUE(t.incasso(p, v).isEmpty());
+           EXPECT_NE(t.ultimo_messaggio().find("non ha rate aperte da saldare"), std::string::npos) << t.ultimo_messaggio();
+           EXPECT_TRUE(t.elimina_incasso(p, c1));
+         },
+         "122,00"},
+        {"control: collected once and deleted", cliente,
+         [&](T& t, const Parte& p, const QString&) { EXPECT_TRUE(t.elimina_incasso(p, t.incasso(p, rata(p)))); },
+         "122,00"},
+        // A row typed without its due date settles the instalment it pays,
+        // and no row settles less than it.
+        {"a row without its due date", cliente,
+         [&](T& t, const Parte& p, const QString&) {
+           EXPECT_TRUE(t.incasso(p, rata(p), 50, GIORNO_INCASSO, Riga::SenzaScadenza).isEmpty());
+           EXPECT_EQ(t.ultimo_messaggio(), messaggio_rata_parziale(p.tipo, QStringLiteral("%1").arg(t.parti_)).toStdString());
+           const QString c = t.incasso(p, rata(p), {}, GIORNO_INCASSO, Riga::SenzaScadenza);
+           ASSERT_FALSE(c.isEmpty());
+           EXPECT_EQ(aperto(p), QStringLiteral("0,00"));
+           EXPECT_TRUE(t.elimina_incasso(p, c));
+         },
+         "122,00"},
+        // A part payment that moved the due date gives it back when undone,
+        // onto its instalment or onto the one made again in its place.
+        {"part payment with a moved due date deleted", cliente,
+         [&](T& t, const Parte& p, const QString&) {
+           const QString prima = scadenza(p);
+           EXPECT_TRUE(t.elimina_incasso(p, t.acconto(p, rata(p), 33.33, GIORNO_INCASSO, QStringLiteral("30/06/2025"))));
+           EXPECT_EQ(scadenza(p), prima);
+         },
+         "122,00"},
+        {"part payment with a moved due date deleted after the residue was collected", cliente,
+         [&](T& t, const Parte& p, const QString&) {
+           const QString prima = scadenza(p);
+           const QString a = t.acconto(p, rata(p), 33.33, GIORNO_INCASSO, QStringLiteral("30/06/2025"));
+           const QString s = t.incasso(p, rata(p));
+           EXPECT_TRUE(t.elimina_incasso(p, a));
+           EXPECT_EQ(scadenza(p), prima);
+           EXPECT_TRUE(t.elimina_incasso(p, s));
+         },
+         "122,00"},
+        {"two part payments with moved due dates, deleted in their order", cliente,
+         [&](T& t, const Parte& p, const QString&) {
+           const QString prima = scadenza(p);
+           const QString a = t.acconto(p, rata(p), 10, GIORNO_INCASSO, QStringLiteral("30/06/2025"));
+           const QString b = t.acconto(p, rata(p), 20, GIORNO_INCASSO, QStringLiteral("31/07/2025"));
+           EXPECT_TRUE(t.elimina_incasso(p, a));
+           EXPECT_EQ(scadenza(p), QStringLiteral("20250731"));
+           EXPECT_TRUE(t.elimina_incasso(p, b));
+           EXPECT_EQ(scadenza(p), prima);
+         },
+         "122,00"},
+        // Two instalments of one due date are told apart by their amounts.
+        {"one row for one of two instalments of one due date", cliente,
+         [&](T& t, const Parte& p, const QString&) {
+           const std::vector<VoceScadenza> due = due_rate_stesso_giorno(t, p);
+           EXPECT_TRUE(t.incasso(p, di(due, 22), 50).isEmpty());
+           EXPECT_NE(t.ultimo_messaggio().find("non corrisponde a una rata aperta"), std::string::npos) << t.ultimo_messaggio();
+           EXPECT_FALSE(t.incasso(p, di(due, 22)).isEmpty());
+           EXPECT_EQ(aperto(p), QStringLiteral("100,00"));
+         },
+         "100,00"},
+        {"control: one row for both instalments of one due date", cliente,
+         [&](T& t, const Parte& p, const QString&) {
+           const std::vector<VoceScadenza> due = due_rate_stesso_giorno(t, p);
+           EXPECT_FALSE(t.incasso(p, di(due, 22), 122).isEmpty());
+         },
+         "0,00"},
+        // A revision keeps to the instalments its rows settled.
+        {"a collection of two instalments revised with its second row dropped", cliente,
+         [&](T& t, const Parte& p, const QString&) {
+           const std::vector<VoceScadenza> due = due_rate_stesso_giorno(t, p);
+           const QString c = t.incasso_righe(p, {riga_di(p, di(due, 100), 100), riga_di(p, di(due, 22), 22)});
+           ASSERT_FALSE(c.isEmpty()) << t.ultimo_messaggio();
+           const QString r = t.rivedi_righe(p, c, [](Incasso& m) { m.righe[1] = RigaIncasso{}; });
+           ASSERT_FALSE(r.isEmpty()) << t.ultimo_messaggio();
+           ASSERT_EQ(aperte(p).size(), 1u);
+           EXPECT_DOUBLE_EQ(aperte(p).front().importo, 22);
+         },
+         "22,00"},
+        {"control: the same collection revised unchanged", cliente,
+         [&](T& t, const Parte& p, const QString&) {
+           const std::vector<VoceScadenza> due = due_rate_stesso_giorno(t, p);
+           const QString c = t.incasso_righe(p, {riga_di(p, di(due, 100), 100), riga_di(p, di(due, 22), 22)});
+           EXPECT_FALSE(t.rivedi_righe(p, c, [](Incasso&) {}).isEmpty()) << t.ultimo_messaggio();
+         },
+         "0,00"},
+        // A part payment is never revised to more than its instalment.
+        {"a part payment revised above its instalment", cliente,
+         [&](T& t, const Parte& p, const QString&) {
+           const QString a = t.acconto(p, rata(p), 33.33);
+           EXPECT_TRUE(t.rivedi_incasso(p, a, 130).isEmpty());
+           EXPECT_EQ(t.ultimo_messaggio(), "L'IMPORTO SUPERA L'IMPORTO DELLA RATA");
+         },
+         "88,67"},
+        {"control: a part payment revised to its whole instalment", cliente,
+         [&](T& t, const Parte& p, const QString&) { EXPECT_FALSE(t.rivedi_incasso(p, t.acconto(p, rata(p), 33.33), 122).isEmpty()); },
+         "0,00"},
+        // A row picked from the list keeps to its instalment: another
+        // station's collection of it refuses this one.
+        {"a picked instalment collected meanwhile", cliente,
+         [&](T& t, const Parte& p, const QString&) {
+           const VoceScadenza v = rata(p);
+           ASSERT_FALSE(t.incasso(p, v).isEmpty());  // the other station
+           EXPECT_TRUE(t.incasso(p, v, {}, GIORNO_INCASSO, Riga::Scelta).isEmpty());
+           EXPECT_NE(t.ultimo_messaggio().find("da un'altra postazione"), std::string::npos) << t.ultimo_messaggio();
+         },
+         "0,00"},
+        {"control: a picked instalment", cliente,
+         [&](T& t, const Parte& p, const QString&) {
+           EXPECT_FALSE(t.incasso(p, rata(p), {}, GIORNO_INCASSO, Riga::Scelta).isEmpty());
+         },
+         "0,00"},
+        // A text in the trace field that is no entry names no registration:
+        // a collection stored before still gives back what it settled.
+        {"a collection stored before, its instalment's field holding a note", cliente,
+         [&](T& t, const Parte& p, const QString&) {
+           const VoceScadenza v = rata(p);
+           const QString c = t.incasso(p, v);
+           dimentica_registrazioni();
+           scrivi_traccia(p, v.chiave, QStringLiteral("nota x12 s 0"));
+           EXPECT_TRUE(t.elimina_incasso(p, c));
+         },
+         "122,00"},
+        {"control: a collection stored before", cliente,
+         [&](T& t, const Parte& p, const QString&) {
+           const QString c = t.incasso(p, rata(p));
+           dimentica_registrazioni();
+           EXPECT_TRUE(t.elimina_incasso(p, c));
+         },
+         "122,00"},
+        {"a part payment stored before, its instalment's field holding a note, stops the invoice's revision", cliente,
+         [&](T& t, const Parte& p, const QString& f) {
+           const VoceScadenza v = rata(p);
+           const QString a = t.acconto(p, v, 33.33);
+           dimentica_registrazioni();
+           scrivi_traccia(p, v.chiave, QStringLiteral("nota"));
+           t.msg.mostrati.clear();
+           EXPECT_TRUE(t.rivedi_fattura(p, f).isEmpty());
+           EXPECT_EQ(t.ultimo_messaggio(), rifiuto_acconto(a).toStdString());
          },
          "88,67"},
     };
