@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QStringList>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -214,51 +215,57 @@ vmx::Status proprio_con(vmx::Handle h, int chiave, const QString& valore, const 
   return st == vmx::NON_TROVATO ? vmx::OK : st;
 }
 
+// The records of the working year's archive `da` (walked in code order)
+// that `copiare` takes and that the copy would add to the target archive
+// `verso` beside a record of the target's own found by the same value of
+// one of `chiavi` (`valore(record, key)`), each pair named with `testo`
+// into `affiancati`. False on a failed read, reported as one of `archivio`
+// at `posizione`.
+template <typename Rec, typename Copiare, typename Valore, typename Testo>
+bool cerca_affiancati_in(vmx::Handle da, vmx::Handle verso, std::initializer_list<int> chiavi, const Copiare& copiare,
+                         const Valore& valore, const Testo& testo, int16_t archivio, int16_t posizione,
+                         Affiancati& affiancati) {
+  Rec letto, proprio;
+  QString codice, codice_proprio;
+  vmx::Status cercato = vmx::OK;
+  const vmx::Status st = percorri(
+      da, 0, letto,
+      [&] {
+        if (!copiare(letto)) return true;
+        for (const int chiave : chiavi) {
+          cercato = proprio_con(verso, chiave, valore(letto, chiave), codice, proprio, codice_proprio);
+          if (cercato != vmx::OK) return false;
+          if (!codice_proprio.isEmpty())
+            affiancati.aggiungi(testo(codice, letto, chiave), testo(codice_proprio, proprio, chiave));
+        }
+        return true;
+      },
+      &codice);
+  return esito_archivio(st, OP_LETTURA, archivio, posizione) && esito_archivio(cercato, OP_LETTURA, archivio, posizione);
+}
+
 // The records of the working year that the copy would add to the target's
 // chart `pc` and articles `ma` (0 when not copied) beside a record of the
 // target's own found by the same account name, supplier code or bar code,
 // as the program refuses to store a second one: those of an account of the
 // kinds chosen, and of the articles when the target holds any. Each is
-// looked up in the target (the name in the form the target's file compares
-// it); a code the target holds already is left as it is by the copy, and is
-// not one. False on a failed read, reported.
+// looked up in the target (so compared in the form the target's file
+// compares it); a code the target holds already is left as it is by the
+// copy, and is not one. False on a failed read, reported.
 bool cerca_affiancati(const RichiestaCopia& r, vmx::Handle pc, vmx::Handle ma, Affiancati& affiancati) {
-  if (pc) {
-    RecPianoConti c, proprio;
-    QString codice, codice_proprio;
-    vmx::Status cercato = vmx::OK;
-    const vmx::Status st = percorri(
-        han_pc, 0, c,
-        [&] {
-          if (!copia_da_copiare(c.tipo_conto, r)) return true;
-          cercato = proprio_con(pc, 1, c.ragione_sociale, codice, proprio, codice_proprio);
-          if (!codice_proprio.isEmpty())
-            affiancati.aggiungi(testo_conto(codice, c), testo_conto(codice_proprio, proprio));
-          return cercato == vmx::OK;
-        },
-        &codice);
-    if (!esito_archivio(st, OP_LETTURA, 1, 962) || !esito_archivio(cercato, OP_LETTURA, 1, 962)) return false;
-  }
+  if (pc && !cerca_affiancati_in<RecPianoConti>(
+                han_pc, pc, {1}, [&r](const RecPianoConti& c) { return copia_da_copiare(c.tipo_conto, r); },
+                [](const RecPianoConti& c, int) { return c.ragione_sociale; },
+                [](const QString& codice, const RecPianoConti& c, int) { return testo_conto(codice, c); }, 1, 962,
+                affiancati))
+    return false;
   int64_t propri = 0;
   if (ma && !esito_archivio(vmx::conta_record(ma, 1, propri), OP_LETTURA, 14, 2200)) return false;
-  if (propri == 0) return true;
-  RecArticolo a, proprio;
-  QString codice, codice_proprio;
-  vmx::Status cercato = vmx::OK;
-  const vmx::Status st = percorri(
-      han_ma, 0, a,
-      [&] {
-        for (const int chiave : {3, 2}) {
-          cercato = proprio_con(ma, chiave, chiave == 3 ? a.codice_barre : a.codice_fornitore, codice, proprio,
-                                codice_proprio);
-          if (cercato != vmx::OK) return false;
-          if (!codice_proprio.isEmpty())
-            affiancati.aggiungi(testo_articolo(codice, a, chiave), testo_articolo(codice_proprio, proprio, chiave));
-        }
-        return true;
-      },
-      &codice);
-  return esito_archivio(st, OP_LETTURA, 14, 2200) && esito_archivio(cercato, OP_LETTURA, 14, 2200);
+  return propri == 0 ||
+         cerca_affiancati_in<RecArticolo>(
+             han_ma, ma, {3, 2}, [](const RecArticolo&) { return true; },
+             [](const RecArticolo& a, int chiave) { return chiave == 3 ? a.codice_barre : a.codice_fornitore; },
+             testo_articolo, 14, 2200, affiancati);
 }
 
 // The refusal of a copy that would leave such records in the year `anno`

@@ -15,11 +15,55 @@
 namespace tarvo::test {
 namespace {
 
-class CopiaArchivi : public Manutenzione {
+// The target company "Bianchi spa" created for 2025, and what a test reads
+// and sets there.
+class CopiaInAltraAzienda : public Manutenzione {
  protected:
   void SetUp() override {
     Manutenzione::SetUp();
     ASSERT_EQ(crea_azienda({"Bianchi spa", "", "", "", "2025"}, &destinazione), EsitoCreazione::Creata);
+  }
+  // A record of the target year's archive `suffisso`.
+  template <typename Rec>
+  vmx::Status leggi_destinazione(const QString& suffisso, const QString& chiave, Rec& r) {
+    vmx::Handle h = 0;
+    vmx::Status st = vmx::VmxOpen(dir_dati + "2025" + destinazione + suffisso, 0, 3, h, QString());
+    if (st == vmx::OK) st = leggi(h, 0, vmx::GET_UGUALE, chiave, r);
+    vmx::VmxClose(h);
+    return st;
+  }
+  int conto_destinazione() {
+    RecProgressivo p;
+    EXPECT_EQ(leggi_destinazione("pr", "conto", p), vmx::OK);
+    return p.valore;
+  }
+  void imposta_conto_destinazione(int v) {
+    vmx::Handle h = 0;
+    ASSERT_EQ(vmx::VmxOpen(dir_dati + "2025" + destinazione + "pr", 0, 3, h, QString()), vmx::OK);
+    RecProgressivo p;
+    p.valore = v;
+    ASSERT_EQ(scrivi(h, "conto", p, vmx::PUT_SOSTITUISCI), vmx::OK);
+    vmx::VmxClose(h);
+  }
+  // The primary key under which key `chiave` of the target's archive
+  // `suffisso` finds `valore`.
+  template <typename Rec>
+  QString trovato_in_destinazione(const QString& suffisso, int chiave, const QString& valore) {
+    vmx::Handle h = 0;
+    Rec r;
+    QString codice_trovato;
+    vmx::Status st = vmx::VmxOpen(dir_dati + "2025" + destinazione + suffisso, 0, 3, h, QString());
+    if (st == vmx::OK) st = leggi(h, chiave, vmx::GET_UGUALE, valore, r, &codice_trovato);
+    vmx::VmxClose(h);
+    return st == vmx::OK ? codice_trovato : QString("(non trovato)");
+  }
+  QString destinazione;
+};
+
+class CopiaArchivi : public CopiaInAltraAzienda {
+ protected:
+  void SetUp() override {
+    CopiaInAltraAzienda::SetUp();
     ASSERT_EQ(crea_azienda({"Verdi snc", "", "", "", "2024"}), EsitoCreazione::Creata);
     struct Conto {
       const char* codice;
@@ -72,30 +116,7 @@ class CopiaArchivi : public Manutenzione {
     msg.mostrati.clear();
     msg.beeps = 0;
   }
-  // A record of the target year's archive `suffisso`.
-  template <typename Rec>
-  vmx::Status leggi_destinazione(const QString& suffisso, const QString& chiave, Rec& r) {
-    vmx::Handle h = 0;
-    vmx::Status st = vmx::VmxOpen(dir_dati + "2025" + destinazione + suffisso, 0, 3, h, QString());
-    if (st == vmx::OK) st = leggi(h, 0, vmx::GET_UGUALE, chiave, r);
-    vmx::VmxClose(h);
-    return st;
-  }
-  int conto_destinazione() {
-    RecProgressivo p;
-    EXPECT_EQ(leggi_destinazione("pr", "conto", p), vmx::OK);
-    return p.valore;
-  }
-  void imposta_conto_destinazione(int v) {
-    vmx::Handle h = 0;
-    ASSERT_EQ(vmx::VmxOpen(dir_dati + "2025" + destinazione + "pr", 0, 3, h, QString()), vmx::OK);
-    RecProgressivo p;
-    p.valore = v;
-    ASSERT_EQ(scrivi(h, "conto", p, vmx::PUT_SOSTITUISCI), vmx::OK);
-    vmx::VmxClose(h);
-  }
   std::function<bool(const QString&)> nessuna_password = [](const QString&) { return true; };
-  QString destinazione;
 };
 
 TEST_F(CopiaArchivi, ListsTheOtherCompaniesAndTheirYears) {
@@ -630,18 +651,6 @@ class CopiaOrdinePrecedente : public CopiaArchivi, public ::testing::WithParamIn
     ASSERT_EQ(scrivi(han_ma, codice_articolo, a, vmx::PUT_SOSTITUISCI), vmx::OK);
     chiudi_magazzino();
   }
-  // The primary key under which key `chiave` of the target's archive
-  // `suffisso` finds `valore`.
-  template <typename Rec>
-  QString trovato_in_destinazione(const QString& suffisso, int chiave, const QString& valore) {
-    vmx::Handle h = 0;
-    Rec r;
-    QString codice_trovato;
-    vmx::Status st = vmx::VmxOpen(dir_dati + "2025" + destinazione + suffisso, 0, 3, h, QString());
-    if (st == vmx::OK) st = leggi(h, chiave, vmx::GET_UGUALE, valore, r, &codice_trovato);
-    vmx::VmxClose(h);
-    return st == vmx::OK ? codice_trovato : QString("(non trovato)");
-  }
 };
 
 TEST_P(CopiaOrdinePrecedente, TheTargetNeverHoldsTwoRecordsOfTheWorkingYearAsOne) {
@@ -774,12 +783,8 @@ struct CasoAffiancato {
   const char* nominati;       // the pair the refusal names; empty: copied at once
 };
 
-class CopiaAffiancati : public Manutenzione {
+class CopiaAffiancati : public CopiaInAltraAzienda {
  protected:
-  void SetUp() override {
-    Manutenzione::SetUp();
-    ASSERT_EQ(crea_azienda({"Bianchi spa", "", "", "", "2025"}, &destinazione), EsitoCreazione::Creata);
-  }
   QString base(const char* suffisso) const { return dir_dati + "2025" + destinazione + suffisso; }
   // Writes (or with `valore` null removes) the record `codice` of the chart
   // or the articles, in the target or the working year.
@@ -814,27 +819,10 @@ class CopiaAffiancati : public Manutenzione {
   }
   // The code under which the target's key `chiave` finds `valore`.
   QString trovato(int chiave, const QString& valore) {
-    vmx::Handle h = 0;
-    QString codice_trovato;
-    vmx::Status st = vmx::VmxOpen(base(chiave == 1 ? "pc" : "ma"), 0, 3, h, QString());
-    RecPianoConti c;
-    RecArticolo a;
-    if (st == vmx::OK) st = chiave == 1 ? leggi(h, 1, vmx::GET_UGUALE, valore, c, &codice_trovato)
-                                        : leggi(h, chiave, vmx::GET_UGUALE, valore, a, &codice_trovato);
-    vmx::VmxClose(h);
-    return st == vmx::OK ? codice_trovato : QString("(non trovato)");
+    return chiave == 1 ? trovato_in_destinazione<RecPianoConti>("pc", 1, valore)
+                       : trovato_in_destinazione<RecArticolo>("ma", chiave, valore);
   }
-  void conto_destinazione(int v) {
-    vmx::Handle h = 0;
-    ASSERT_EQ(vmx::VmxOpen(base("pr"), 0, 3, h, QString()), vmx::OK);
-    RecProgressivo p;
-    p.valore = v;
-    ASSERT_EQ(scrivi(h, "conto", p, vmx::PUT_SOSTITUISCI), vmx::OK);
-    vmx::VmxClose(h);
-  }
-  QString destinazione;
 };
-
 TEST_F(CopiaAffiancati, TheTargetsOwnRecordStaysFoundByItsNameOrCode) {
   const CasoAffiancato casi[] = {
       {"conto, lo stesso nome", 1, "s", "Banca Intesa", "Banca Intesa", "00300", false, true, "00150",
@@ -874,7 +862,7 @@ TEST_F(CopiaAffiancati, TheTargetsOwnRecordStaysFoundByItsNameOrCode) {
     scrivi_record(false, c.chiave, codice, c.copiato, c.tipo);
     if (c.codice_occupato) scrivi_record(true, c.chiave, codice, "Altro nome", c.tipo);
     scrivi_record(true, c.chiave, c.codice_proprio, c.proprio, c.tipo);
-    conto_destinazione(50);
+    imposta_conto_destinazione(50);
     const RichiestaCopia richiesta{"Bianchi spa", "2025", true, c.clienti, true, true};
     QString copiato = QString::fromUtf8(c.copiato);
     const QString nominati = QString::fromUtf8(c.nominati);
@@ -924,7 +912,7 @@ TEST_F(CopiaAffiancati, ATargetOfTheEarlierKeyOrderKeepsNamesInOtherLettersApart
   ASSERT_TRUE(al_ordine_precedente_come_scritti(base("") + ".db"));
   ASSERT_TRUE(apri_archivi_globali());
   ASSERT_TRUE(conferma_scelta("Prova srl", "2025", {}));
-  conto_destinazione(50);
+  imposta_conto_destinazione(50);
   EXPECT_EQ(copia_archivi({"Bianchi spa", "2025"}, {}), EsitoCopia::Fatta);
   EXPECT_EQ(trovato(1, "BANCA INTESA"), "00300");
   EXPECT_EQ(trovato(1, "Banca Intesa"), "00150");
