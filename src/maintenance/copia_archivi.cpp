@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QStringList>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -154,6 +155,134 @@ void rifiuta_nomi_uguali(const std::vector<vmx::ChiaviUguali>& uguali, const QSt
                    48, QStringLiteral("Errore"));
 }
 
+// A record the copy would add to the target beside a record of the
+// target's own that the target finds by the same name, supplier code or
+// bar code: each in words, by its code and its name.
+struct Affiancato {
+  QString copiato;  // the working year's
+  QString proprio;  // the target's
+};
+
+// The records of the target that the copy would leave beside one of its
+// own: named up to vmx::GRUPPI_PER_CHIAVE, the others counted.
+struct Affiancati {
+  std::vector<Affiancato> nominati;
+  int altri = 0;
+  void aggiungi(QString copiato, QString proprio) {
+    if (nominati.size() < size_t(vmx::GRUPPI_PER_CHIAVE)) nominati.push_back({std::move(copiato), std::move(proprio)});
+    else ++altri;
+  }
+  bool empty() const { return nominati.empty(); }
+};
+
+// An account in words: `il cliente 00101 "Mario Rossi"`.
+QString testo_conto(const QString& codice, const RecPianoConti& c) {
+  const QString tipo = c.tipo_conto == QLatin1String("c")   ? QStringLiteral("il cliente")
+                       : c.tipo_conto == QLatin1String("f") ? QStringLiteral("il fornitore")
+                                                            : QStringLiteral("il conto");
+  return QStringLiteral("%1 %2 \"%3\"").arg(tipo, codice.trimmed(), c.ragione_sociale);
+}
+
+// An article in words by the key `chiave` it is found by:
+// `l'articolo A0001 "Vite" (codice a barre "800")`.
+QString testo_articolo(const QString& codice, const RecArticolo& a, int chiave) {
+  return QStringLiteral("l'articolo %1 \"%2\" (%3 \"%4\")")
+      .arg(codice.trimmed(), a.descrizione,
+           chiave == 3 ? QStringLiteral("codice a barre") : QStringLiteral("codice fornitore"),
+           chiave == 3 ? a.codice_barre : a.codice_fornitore);
+}
+
+// The record of the target archive `h` that its key `chiave` finds by
+// `valore` (compared as the target's file compares it), where the copy
+// would add the working year's record `codice` beside it: read into
+// `proprio`, its code into `codice_proprio`; `codice_proprio` empty where
+// the value is empty, no record has it, or the target holds the code
+// `codice` already (the copy leaves that record as it is). The status of a
+// read that failed, else OK.
+template <typename Rec>
+vmx::Status proprio_con(vmx::Handle h, int chiave, const QString& valore, const QString& codice, Rec& proprio,
+                        QString& codice_proprio) {
+  codice_proprio.clear();
+  if (valore.trimmed().isEmpty()) return vmx::OK;
+  bool trovato = false;
+  QString k;
+  vmx::Status st = posiziona(h, chiave, valore, proprio, trovato, &k);
+  if (st != vmx::OK || !trovato || k == codice) return st;
+  QString chiave_trovata, primaria;
+  QByteArray dati;
+  st = vmx::VmxGet(h, 0, vmx::GET_UGUALE, codice, chiave_trovata, primaria, dati);
+  if (st == vmx::NON_TROVATO) codice_proprio = k;
+  return st == vmx::NON_TROVATO ? vmx::OK : st;
+}
+
+// The records of the working year's archive `da` (walked in code order)
+// that `copiare` takes and that the copy would add to the target archive
+// `verso` beside a record of the target's own found by the same value of
+// one of `chiavi` (`valore(record, key)`), each pair named with `testo`
+// into `affiancati`. False on a failed read, reported as one of `archivio`
+// at `posizione`.
+template <typename Rec, typename Copiare, typename Valore, typename Testo>
+bool cerca_affiancati_in(vmx::Handle da, vmx::Handle verso, std::initializer_list<int> chiavi, const Copiare& copiare,
+                         const Valore& valore, const Testo& testo, int16_t archivio, int16_t posizione,
+                         Affiancati& affiancati) {
+  Rec letto, proprio;
+  QString codice, codice_proprio;
+  vmx::Status cercato = vmx::OK;
+  const vmx::Status st = percorri(
+      da, 0, letto,
+      [&] {
+        if (!copiare(letto)) return true;
+        for (const int chiave : chiavi) {
+          cercato = proprio_con(verso, chiave, valore(letto, chiave), codice, proprio, codice_proprio);
+          if (cercato != vmx::OK) return false;
+          if (!codice_proprio.isEmpty())
+            affiancati.aggiungi(testo(codice, letto, chiave), testo(codice_proprio, proprio, chiave));
+        }
+        return true;
+      },
+      &codice);
+  return esito_archivio(st, OP_LETTURA, archivio, posizione) && esito_archivio(cercato, OP_LETTURA, archivio, posizione);
+}
+
+// The records of the working year that the copy would add to the target's
+// chart `pc` and articles `ma` (0 when not copied) beside a record of the
+// target's own found by the same account name, supplier code or bar code,
+// as the program refuses to store a second one: those of an account of the
+// kinds chosen, and of the articles when the target holds any. Each is
+// looked up in the target (so compared in the form the target's file
+// compares it); a code the target holds already is left as it is by the
+// copy, and is not one. False on a failed read, reported.
+bool cerca_affiancati(const RichiestaCopia& r, vmx::Handle pc, vmx::Handle ma, Affiancati& affiancati) {
+  if (pc && !cerca_affiancati_in<RecPianoConti>(
+                han_pc, pc, {1}, [&r](const RecPianoConti& c) { return copia_da_copiare(c.tipo_conto, r); },
+                [](const RecPianoConti& c, int) { return c.ragione_sociale; },
+                [](const QString& codice, const RecPianoConti& c, int) { return testo_conto(codice, c); }, 1, 962,
+                affiancati))
+    return false;
+  int64_t propri = 0;
+  if (ma && !esito_archivio(vmx::conta_record(ma, 1, propri), OP_LETTURA, 14, 2200)) return false;
+  return propri == 0 ||
+         cerca_affiancati_in<RecArticolo>(
+             han_ma, ma, {3, 2}, [](const RecArticolo&) { return true; },
+             [](const RecArticolo& a, int chiave) { return chiave == 3 ? a.codice_barre : a.codice_fornitore; },
+             testo_articolo, 14, 2200, affiancati);
+}
+
+// The refusal of a copy that would leave such records in the year `anno`
+// of the company `azienda`: each pair named, and what to do.
+void rifiuta_affiancati(const Affiancati& affiancati, const QString& azienda, const QString& anno) {
+  QStringList coppie;
+  for (const Affiancato& a : affiancati.nominati)
+    coppie << QStringLiteral("%1 dell'azienda in uso e %2 dell'azienda %3").arg(a.copiato, a.proprio, azienda);
+  QString testo = QStringLiteral("La copia non è stata effettuata: l'anno %1 dell'azienda %2 ha già, con un altro "
+                                 "codice, record con lo stesso nome o lo stesso codice di quelli da copiare:\n%3.")
+                      .arg(anno, azienda, coppie.join(QStringLiteral(";\n")));
+  if (affiancati.altri > 0) testo += QStringLiteral("\n(e altri %1)").arg(affiancati.altri);
+  testo += QStringLiteral("\nCambiare il nome (o il codice) di uno dei due e ripetere la copia.");
+  messaggi().beep();
+  mostra_messaggio(testo, 48, QStringLiteral("Errore"));
+}
+
 }  // namespace
 
 void conto_da_nuovo(RecPianoConti& c) {
@@ -263,6 +392,7 @@ EsitoCopia copia_archivi(const RichiestaCopia& r, const std::function<bool(const
     (void)rileggi_azienda_in_uso(958);  // a failure told; the buffer keeps the company in use
     return EsitoCopia::NomiUguali;
   }
+  Affiancati affiancati;
   const bool fatta = [&] {
     // The target's account counter stays locked until the copy is stored.
     if (!esito_archivio(vmx::blocca_con_attesa(pr.h, QStringLiteral("conto")), OP_REGISTRAZIONE, 4, 966)) return false;
@@ -276,6 +406,11 @@ EsitoCopia copia_archivi(const RichiestaCopia& r, const std::function<bool(const
     scritti.push_back(han_pc);
     scritti.push_back(han_ma);
     const vmx::CacheRidotta cache(scritti, PAGINE_COPIA_KIB);
+    // Records that would stand beside the target's own of the same name or
+    // code refuse the copy, looked for in the registration, with the target
+    // reserved, so no station adds one meanwhile; told once it is over.
+    if (!cerca_affiancati(r, pc.h, ma.h, affiancati)) return false;
+    if (!affiancati.empty()) return false;
     if (pc.h && !rinvia_se_conviene(han_pc, pc.h, 1, 962)) return false;
     // Into an empty target of the same form the articles go over as they
     // stand (rows and key entries copied, not added one by one), then each
@@ -372,6 +507,11 @@ EsitoCopia copia_archivi(const RichiestaCopia& r, const std::function<bool(const
   }();
   (void)vmx::VmxUnlock(pr.h, QStringLiteral("conto"));  // letting go: the copy's outcome is the answer
   if (r.magazzino) chiudi_magazzino();
+  if (!affiancati.empty()) {
+    rifiuta_affiancati(affiancati, azienda.ragione_sociale, r.anno);
+    (void)rileggi_azienda_in_uso(958);  // a failure told; the buffer keeps the company in use
+    return EsitoCopia::NomiUguali;
+  }
   if (!fatta) return non_effettuata();
   (void)rileggi_azienda_in_uso(958);  // the copy is done; a failure told, the buffer kept
   return EsitoCopia::Fatta;

@@ -47,7 +47,8 @@ enum class EsitoCopia {
   NonEffettuabile,  // the target's "conto" above 50: "Operazione non effettuabile", the window closes
   Rinunciata,       // the target's password not given: the window stays
   NonEffettuata,    // a failure, reported: nothing copied, "Operazione non effettuata", the window stays
-  NomiUguali,       // records the target would hold as one, named: nothing copied, the window stays
+  NomiUguali,       // records the target would hold as one, or a record beside one of the target's own of
+                    // the same name or code, named: nothing copied, the window stays
 };
 
 // Copies as the window's OK asks. A company or year not in the lists gives
@@ -62,9 +63,16 @@ enum class EsitoCopia {
 // anything is written, with a beep and one message (style 48, "Errore")
 // naming each group and the remedy: renamed here, the copy goes through.
 // Then, under the lock of the
-// target's "conto" (a bounded wait), one registration adds to the target
-// the accounts of the chosen kinds and the articles (in code order: the
-// target left is the same in any order), each
+// target's "conto" (a bounded wait), one registration first looks, with the
+// target reserved, for a record the copy would add beside one of the
+// target's own that the target finds by the same account name (any kind),
+// article supplier code or bar code, compared as the target's file compares
+// them (letter case and accents not counting in a file of the current
+// order): any refuses the copy before anything is written, with a beep and
+// one message (style 48, "Errore") naming both records of each pair (up to
+// vmx::GRUPPI_PER_CHIAVE, the others counted). Otherwise it adds to the
+// target the accounts of the chosen kinds and the articles (in code order:
+// the target left is the same in any order), each
 // under its own code unless the target has that code already, with the
 // balances, stock, values, minimum stock and last purchase set as a new
 // account or article starts, and sets the target's "conto" to the

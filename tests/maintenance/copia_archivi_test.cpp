@@ -15,11 +15,55 @@
 namespace tarvo::test {
 namespace {
 
-class CopiaArchivi : public Manutenzione {
+// The target company "Bianchi spa" created for 2025, and what a test reads
+// and sets there.
+class CopiaInAltraAzienda : public Manutenzione {
  protected:
   void SetUp() override {
     Manutenzione::SetUp();
     ASSERT_EQ(crea_azienda({"Bianchi spa", "", "", "", "2025"}, &destinazione), EsitoCreazione::Creata);
+  }
+  // A record of the target year's archive `suffisso`.
+  template <typename Rec>
+  vmx::Status leggi_destinazione(const QString& suffisso, const QString& chiave, Rec& r) {
+    vmx::Handle h = 0;
+    vmx::Status st = vmx::VmxOpen(dir_dati + "2025" + destinazione + suffisso, 0, 3, h, QString());
+    if (st == vmx::OK) st = leggi(h, 0, vmx::GET_UGUALE, chiave, r);
+    vmx::VmxClose(h);
+    return st;
+  }
+  int conto_destinazione() {
+    RecProgressivo p;
+    EXPECT_EQ(leggi_destinazione("pr", "conto", p), vmx::OK);
+    return p.valore;
+  }
+  void imposta_conto_destinazione(int v) {
+    vmx::Handle h = 0;
+    ASSERT_EQ(vmx::VmxOpen(dir_dati + "2025" + destinazione + "pr", 0, 3, h, QString()), vmx::OK);
+    RecProgressivo p;
+    p.valore = v;
+    ASSERT_EQ(scrivi(h, "conto", p, vmx::PUT_SOSTITUISCI), vmx::OK);
+    vmx::VmxClose(h);
+  }
+  // The primary key under which key `chiave` of the target's archive
+  // `suffisso` finds `valore`.
+  template <typename Rec>
+  QString trovato_in_destinazione(const QString& suffisso, int chiave, const QString& valore) {
+    vmx::Handle h = 0;
+    Rec r;
+    QString codice_trovato;
+    vmx::Status st = vmx::VmxOpen(dir_dati + "2025" + destinazione + suffisso, 0, 3, h, QString());
+    if (st == vmx::OK) st = leggi(h, chiave, vmx::GET_UGUALE, valore, r, &codice_trovato);
+    vmx::VmxClose(h);
+    return st == vmx::OK ? codice_trovato : QString("(non trovato)");
+  }
+  QString destinazione;
+};
+
+class CopiaArchivi : public CopiaInAltraAzienda {
+ protected:
+  void SetUp() override {
+    CopiaInAltraAzienda::SetUp();
     ASSERT_EQ(crea_azienda({"Verdi snc", "", "", "", "2024"}), EsitoCreazione::Creata);
     struct Conto {
       const char* codice;
@@ -72,30 +116,7 @@ class CopiaArchivi : public Manutenzione {
     msg.mostrati.clear();
     msg.beeps = 0;
   }
-  // A record of the target year's archive `suffisso`.
-  template <typename Rec>
-  vmx::Status leggi_destinazione(const QString& suffisso, const QString& chiave, Rec& r) {
-    vmx::Handle h = 0;
-    vmx::Status st = vmx::VmxOpen(dir_dati + "2025" + destinazione + suffisso, 0, 3, h, QString());
-    if (st == vmx::OK) st = leggi(h, 0, vmx::GET_UGUALE, chiave, r);
-    vmx::VmxClose(h);
-    return st;
-  }
-  int conto_destinazione() {
-    RecProgressivo p;
-    EXPECT_EQ(leggi_destinazione("pr", "conto", p), vmx::OK);
-    return p.valore;
-  }
-  void imposta_conto_destinazione(int v) {
-    vmx::Handle h = 0;
-    ASSERT_EQ(vmx::VmxOpen(dir_dati + "2025" + destinazione + "pr", 0, 3, h, QString()), vmx::OK);
-    RecProgressivo p;
-    p.valore = v;
-    ASSERT_EQ(scrivi(h, "conto", p, vmx::PUT_SOSTITUISCI), vmx::OK);
-    vmx::VmxClose(h);
-  }
   std::function<bool(const QString&)> nessuna_password = [](const QString&) { return true; };
-  QString destinazione;
 };
 
 TEST_F(CopiaArchivi, ListsTheOtherCompaniesAndTheirYears) {
@@ -630,18 +651,6 @@ class CopiaOrdinePrecedente : public CopiaArchivi, public ::testing::WithParamIn
     ASSERT_EQ(scrivi(han_ma, codice_articolo, a, vmx::PUT_SOSTITUISCI), vmx::OK);
     chiudi_magazzino();
   }
-  // The primary key under which key `chiave` of the target's archive
-  // `suffisso` finds `valore`.
-  template <typename Rec>
-  QString trovato_in_destinazione(const QString& suffisso, int chiave, const QString& valore) {
-    vmx::Handle h = 0;
-    Rec r;
-    QString codice_trovato;
-    vmx::Status st = vmx::VmxOpen(dir_dati + "2025" + destinazione + suffisso, 0, 3, h, QString());
-    if (st == vmx::OK) st = leggi(h, chiave, vmx::GET_UGUALE, valore, r, &codice_trovato);
-    vmx::VmxClose(h);
-    return st == vmx::OK ? codice_trovato : QString("(non trovato)");
-  }
 };
 
 TEST_P(CopiaOrdinePrecedente, TheTargetNeverHoldsTwoRecordsOfTheWorkingYearAsOne) {
@@ -751,6 +760,163 @@ INSTANTIATE_TEST_SUITE_P(
                             true, true, ""},
         CasoCopiaNomiUguali{"NomiDiversi", {"Cassa", "Posta"}, {"s", "s"}, {"F1", "F2"}, true, true, false, ""}),
     [](const ::testing::TestParamInfo<CasoCopiaNomiUguali>& i) { return std::string(i.param.nome); });
+
+// A record of the working year that the copy would add to the target
+// beside one of the target's own that the target finds by the same account
+// name, supplier code or bar code (the same, in other letters, with other
+// accents): the program refuses such a second record everywhere else, and
+// the copy left the target's own no longer found by its name. The copy is
+// refused before anything is written, naming both records; once the working
+// year's is renamed it goes through, each found in the target by its own
+// name or code. Controls: another name, the customers not copied, the same
+// record (code and name) in both, the code already in the target.
+struct CasoAffiancato {
+  const char* nome;
+  int chiave;               // 1: the account 00150's name; 2, 3: the article S001's supplier code, bar code
+  const char* tipo;         // the accounts' kind
+  const char* copiato;      // the working year's value
+  const char* proprio;      // the target's value
+  const char* codice_proprio;  // the target's record
+  bool codice_occupato;     // the target holds 00150 (S001) too, under another name
+  bool clienti;
+  const char* trova_copiato;  // what the working year's value finds in the target once copied
+  const char* nominati;       // the pair the refusal names; empty: copied at once
+};
+
+class CopiaAffiancati : public CopiaInAltraAzienda {
+ protected:
+  QString base(const char* suffisso) const { return dir_dati + "2025" + destinazione + suffisso; }
+  // Writes (or with `valore` null removes) the record `codice` of the chart
+  // or the articles, in the target or the working year.
+  void scrivi_record(bool in_destinazione, int chiave, const QString& codice, const char* valore, const char* tipo) {
+    vmx::Handle h = 0;
+    if (in_destinazione) {
+      ASSERT_EQ(vmx::VmxOpen(base(chiave == 1 ? "pc" : "ma"), 0, 3, h, QString()), vmx::OK);
+    } else if (chiave == 1) {
+      h = han_pc;
+    } else {
+      apri_magazzino();
+      h = han_ma;
+    }
+    if (!valore) {
+      (void)vmx::VmxDelete(h, codice);
+    } else if (chiave == 1) {
+      RecPianoConti r;
+      r.ragione_sociale = QString::fromUtf8(valore);
+      r.tipo_conto = tipo;
+      r.natura = "p";
+      ricostruisci_chiavi_nome(r);
+      ASSERT_EQ(scrivi(h, codice, r, vmx::PUT_SOSTITUISCI), vmx::OK);
+    } else {
+      RecArticolo a;
+      a.codice = codice;
+      a.descrizione = in_destinazione ? "Dado" : "Vite";
+      (chiave == 3 ? a.codice_barre : a.codice_fornitore) = QString::fromUtf8(valore);
+      ASSERT_EQ(scrivi(h, codice, a, vmx::PUT_SOSTITUISCI), vmx::OK);
+    }
+    if (in_destinazione) vmx::VmxClose(h);
+    else if (chiave != 1) chiudi_magazzino();
+  }
+  // The code under which the target's key `chiave` finds `valore`.
+  QString trovato(int chiave, const QString& valore) {
+    return chiave == 1 ? trovato_in_destinazione<RecPianoConti>("pc", 1, valore)
+                       : trovato_in_destinazione<RecArticolo>("ma", chiave, valore);
+  }
+};
+TEST_F(CopiaAffiancati, TheTargetsOwnRecordStaysFoundByItsNameOrCode) {
+  const CasoAffiancato casi[] = {
+      {"conto, lo stesso nome", 1, "s", "Banca Intesa", "Banca Intesa", "00300", false, true, "00150",
+       "il conto 00150 \"Banca Intesa\" dell'azienda in uso e il conto 00300 \"Banca Intesa\" dell'azienda Bianchi spa"},
+      {"conto, altre lettere", 1, "s", "BANCA INTESA", "Banca Intesa", "00300", false, true, "00150",
+       "il conto 00150 \"BANCA INTESA\" dell'azienda in uso e il conto 00300 \"Banca Intesa\" dell'azienda Bianchi spa"},
+      {"conto, accenti", 1, "s", "CITTÀ", "Città", "00300", false, true, "00150",
+       "il conto 00150 \"CITTÀ\" dell'azienda in uso e il conto 00300 \"Città\" dell'azienda Bianchi spa"},
+      {"cliente, altre lettere", 1, "c", "ROSSI MARIO", "Rossi Mario", "00300", false, true, "00150",
+       "il cliente 00150 \"ROSSI MARIO\" dell'azienda in uso e il cliente 00300 \"Rossi Mario\" dell'azienda Bianchi "
+       "spa"},
+      {"fornitore, lo stesso nome", 1, "f", "Verdi spa", "Verdi spa", "00300", false, true, "00150",
+       "il fornitore 00150 \"Verdi spa\" dell'azienda in uso e il fornitore 00300 \"Verdi spa\" dell'azienda Bianchi "
+       "spa"},
+      {"codice a barre, lo stesso", 3, "", "8001234567890", "8001234567890", "T001", false, true, "S001",
+       "l'articolo S001 \"Vite\" (codice a barre \"8001234567890\") dell'azienda in uso e l'articolo T001 \"Dado\" "
+       "(codice a barre \"8001234567890\") dell'azienda Bianchi spa"},
+      {"codice a barre, altre lettere", 3, "", "ab12", "AB12", "T001", false, true, "S001",
+       "l'articolo S001 \"Vite\" (codice a barre \"ab12\") dell'azienda in uso e l'articolo T001 \"Dado\" (codice a "
+       "barre \"AB12\") dell'azienda Bianchi spa"},
+      {"codice fornitore, accenti", 2, "", "CÀ-1", "cà-1", "T001", false, true, "S001",
+       "l'articolo S001 \"Vite\" (codice fornitore \"CÀ-1\") dell'azienda in uso e l'articolo T001 \"Dado\" (codice "
+       "fornitore \"cà-1\") dell'azienda Bianchi spa"},
+      // Controls.
+      {"conto, un altro nome", 1, "s", "Banca Intesa", "Banca Intesa due", "00300", false, true, "00150", ""},
+      {"clienti non copiati", 1, "c", "ROSSI MARIO", "Rossi Mario", "00300", false, false, "00300", ""},
+      {"lo stesso conto", 1, "s", "Banca Intesa", "Banca Intesa", "00150", false, true, "00150", ""},
+      {"il codice già nel destinatario", 1, "s", "Banca Intesa", "Banca Intesa", "00300", true, true, "00300", ""},
+      {"codice a barre, un altro", 3, "", "8001234567890", "8001234567891", "T001", false, true, "S001", ""},
+      {"lo stesso articolo", 3, "", "8001234567890", "8001234567890", "S001", false, true, "S001", ""},
+  };
+  const QString target = QFileInfo(base("")).fileName() + ".db";
+  for (const CasoAffiancato& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const QString codice = c.chiave == 1 ? "00150" : "S001";
+    const QString altro = c.chiave == 1 ? "00300" : "T001";
+    scrivi_record(false, c.chiave, codice, c.copiato, c.tipo);
+    if (c.codice_occupato) scrivi_record(true, c.chiave, codice, "Altro nome", c.tipo);
+    scrivi_record(true, c.chiave, c.codice_proprio, c.proprio, c.tipo);
+    imposta_conto_destinazione(50);
+    const RichiestaCopia richiesta{"Bianchi spa", "2025", true, c.clienti, true, true};
+    QString copiato = QString::fromUtf8(c.copiato);
+    const QString nominati = QString::fromUtf8(c.nominati);
+    if (!nominati.isEmpty()) {
+      const QByteArray prima = cartella_dati()[target];
+      msg.mostrati.clear();
+      msg.beeps = 0;
+      EXPECT_EQ(copia_archivi(richiesta, {}), EsitoCopia::NomiUguali);
+      EXPECT_EQ(msg.mostrati.size(), 1u);
+      for (const auto& m : msg.mostrati) {
+        EXPECT_EQ(m.testo,
+                  "La copia non è stata effettuata: l'anno 2025 dell'azienda Bianchi spa ha già, con un altro codice, "
+                  "record con lo stesso nome o lo stesso codice di quelli da copiare:\n" +
+                      nominati + ".\nCambiare il nome (o il codice) di uno dei due e ripetere la copia.");
+        EXPECT_EQ(m.stile, 48);
+        EXPECT_EQ(m.titolo, "Errore");
+      }
+      EXPECT_EQ(msg.beeps, 1);
+      EXPECT_EQ(cartella_dati()[target], prima) << "the target as it was";
+      EXPECT_EQ(han_ma, 0);
+      EXPECT_EQ(dataz_lettura.ragione_sociale, "Prova srl");
+      // The remedy: the working year's record renamed (an article's code
+      // within its key's 13 characters).
+      copiato = c.chiave == 1 ? copiato + " due" : "X" + copiato.left(12);
+      scrivi_record(false, c.chiave, codice, copiato.toUtf8().constData(), c.tipo);
+    }
+    msg.mostrati.clear();
+    EXPECT_EQ(copia_archivi(richiesta, {}), EsitoCopia::Fatta);
+    EXPECT_TRUE(msg.mostrati.empty());
+    EXPECT_EQ(trovato(c.chiave, QString::fromUtf8(c.proprio)), c.codice_proprio);
+    EXPECT_EQ(trovato(c.chiave, copiato), nominati.isEmpty() ? QString(c.trova_copiato) : codice);
+    for (bool in_destinazione : {false, true})
+      for (const QString& k : {codice, altro}) scrivi_record(in_destinazione, c.chiave, k, nullptr, c.tipo);
+  }
+}
+
+// Control: a target kept in the earlier key order finds "BANCA INTESA" and
+// "Banca Intesa" apart, as written: the copy adds the one beside the other,
+// each found by its own name.
+TEST_F(CopiaAffiancati, ATargetOfTheEarlierKeyOrderKeepsNamesInOtherLettersApart) {
+  scrivi_record(false, 1, "00150", "Banca Intesa", "s");
+  scrivi_record(true, 1, "00300", "BANCA INTESA", "s");
+  // A pair of the target's own, so the program keeps it in that order.
+  scrivi_record(true, 1, "00160", "Xyz", "s");
+  scrivi_record(true, 1, "00161", "XYZ", "s");
+  vmx::chiudi_tutto();
+  ASSERT_TRUE(al_ordine_precedente_come_scritti(base("") + ".db"));
+  ASSERT_TRUE(apri_archivi_globali());
+  ASSERT_TRUE(conferma_scelta("Prova srl", "2025", {}));
+  imposta_conto_destinazione(50);
+  EXPECT_EQ(copia_archivi({"Bianchi spa", "2025"}, {}), EsitoCopia::Fatta);
+  EXPECT_EQ(trovato(1, "BANCA INTESA"), "00300");
+  EXPECT_EQ(trovato(1, "Banca Intesa"), "00150");
+}
 
 }  // namespace
 }  // namespace tarvo::test
