@@ -74,29 +74,39 @@ bool corrisponde(TipoIncasso t, const VoceScadenza& v, const RigaIncasso& r) {
 
 Valuta in_cent(double importo) { return Valuta::da_double(importo).al_centesimo(); }
 
+// Why a row settles none of the instalments open to it.
+enum class Mancata { Nessuna, Parziale, Eccedente, Ambigua };
+
 // The instalments of `candidate` (open, of one row's invoice, in due-date
-// order) that a row covering `coperto` settles: the one there is, when it
-// covers it; all of them when it covers their sum; the first ones whose sum
-// it covers exactly; the one set it covers exactly (sets alike in amounts
-// and due dates are one). Empty with `parziale` when it covers less than
-// each; empty otherwise when no choice is one.
-std::vector<VoceScadenza> scegli_rate(const std::vector<VoceScadenza>& candidate, Valuta coperto, bool& parziale) {
-  parziale = false;
+// order) that a row settles whose party lines take `netto` off what is owed
+// and which covers `coperto` (netto_riga, copertura_riga: they differ by a
+// charge, a negative discount, which never makes a row partial): a set
+// whose sum is from `netto` to `coperto`; all of them, else the first ones
+// in due-date order, else the one set there is (sets alike in amounts and
+// due dates are one). Empty, with the reason in `mancata`, when it covers
+// less than each, takes off more than all, or no set or more than one fits.
+std::vector<VoceScadenza> scegli_rate(const std::vector<VoceScadenza>& candidate, Valuta netto, Valuta coperto,
+                                      Mancata& mancata) {
+  auto giusta = [&](Valuta somma) { return somma >= netto && somma <= coperto; };
+  mancata = Mancata::Nessuna;
   if (candidate.empty()) return {};
   Valuta totale, minima = in_cent(candidate.front().importo);
   for (const VoceScadenza& v : candidate) {
     totale += in_cent(v.importo);
     minima = std::min(minima, in_cent(v.importo));
   }
-  if (coperto >= totale) return candidate;
-  if (coperto < minima) {
-    parziale = true;
+  if (giusta(totale)) return candidate;
+  if (netto > totale || coperto < minima) {
+    mancata = netto > totale ? Mancata::Eccedente : Mancata::Parziale;
     return {};
   }
+  mancata = Mancata::Ambigua;
   Valuta somma;
   for (size_t n = 0; n < candidate.size(); ++n) {
     somma += in_cent(candidate[n].importo);
-    if (somma == coperto) return {candidate.begin(), candidate.begin() + long(n + 1)};
+    if (!giusta(somma)) continue;
+    mancata = Mancata::Nessuna;
+    return {candidate.begin(), candidate.begin() + long(n + 1)};
   }
   // Every set, while they are few enough to try: the first found in
   // due-date order, unless another set of other amounts or due dates fits.
@@ -114,7 +124,7 @@ std::vector<VoceScadenza> scegli_rate(const std::vector<VoceScadenza>& candidate
         insieme.push_back(candidate[k]);
         firma << candidate[k].data_scadenza + QLatin1Char(':') + QString::number(in_cent(candidate[k].importo).unita());
       }
-    if (s != coperto) continue;
+    if (!giusta(s)) continue;
     if (scelte.empty()) {
       scelte = insieme;
       firma_scelta = firma;
@@ -122,6 +132,7 @@ std::vector<VoceScadenza> scegli_rate(const std::vector<VoceScadenza>& candidate
       return {};
     }
   }
+  if (!scelte.empty()) mancata = Mancata::Nessuna;
   return scelte;
 }
 
@@ -345,6 +356,8 @@ Valuta copertura_riga(const RigaIncasso& r) {
   return Valuta::da_double(r.importo) + Valuta::da_double(std::max(r.abbuono, 0.0));
 }
 
+Valuta netto_riga(const RigaIncasso& r) { return Valuta::da_double(r.importo) + Valuta::da_double(r.abbuono); }
+
 bool stessa_fattura(TipoIncasso t, const VoceScadenza& v, const RigaIncasso& r) {
   return numero_fattura_scadenza(t, v.numero_fattura) == int64_t(valore_testo(r.numero)) &&
          v.data_fattura == data_a_chiave(r.data_fattura);
@@ -398,7 +411,7 @@ bool leggi_rate_parte(TipoIncasso t, const QString& codice_parte, std::vector<Vo
   return lette;
 }
 
-bool risolvi_righe(TipoIncasso t, const Incasso& m, const std::vector<VoceScadenza>& aperte,
+bool risolvi_righe(TipoIncasso t, const Incasso& m, const QString& codice_parte, const std::vector<VoceScadenza>& aperte,
                    const QSet<QString>& fatture, const std::array<QString, RIGHE_INCASSO>& scelte,
                    const std::array<AccontoRiga, RIGHE_INCASSO>& acconti, PianoIncasso& piano, EsitoIncasso& esito) {
   piano = {};
@@ -442,7 +455,28 @@ bool risolvi_righe(TipoIncasso t, const Incasso& m, const std::vector<VoceScaden
         if (v.importo > 0 && libera(v) && corrisponde(t, v, r) && (scelte[i].isEmpty() || v.numero_fattura == scelte[i]))
           candidate.push_back(v);
       if (candidate.empty()) {
-        if (!fatture.contains(fattura_nota(t, r))) continue;  // an invoice the ledger does not hold
+        // A row without an invoice number is a payment on account.
+        if (r.numero.trimmed().isEmpty()) continue;
+        if (!fatture.contains(fattura_nota(t, r))) {
+          // An invoice the ledger does not hold (no due dates of this
+          // ledger): the row settles nothing, when the journal holds it.
+          std::vector<RecMovContabili> righe;
+          if (!leggi_righe_partita(codice_parte + data_a_chiave(r.data_fattura) + sei_cifre(r.numero), 29780, righe)) {
+            esito.campo = CampoIncasso::ImportoRiga;
+            esito.riga = i;
+            return false;
+          }
+          if (std::any_of(righe.begin(), righe.end(), [](const RecMovContabili& x) {
+                return x.tipo_movimento != QLatin1String("if") && x.tipo_movimento != QLatin1String("pf");
+              }))
+            continue;
+          return rifiuta_riga(QStringLiteral("La fattura n. ") + r.numero.trimmed() + QStringLiteral(" del ") +
+                                  r.data_fattura +
+                                  QStringLiteral(" non è nel giornale né nello scadenzario: ") +
+                                  (t == TipoIncasso::Incasso ? QStringLiteral("l'incasso non è stato registrato.")
+                                                             : QStringLiteral("il pagamento non è stato registrato.")),
+                              i);
+        }
         return rifiuta_riga(QStringLiteral("La fattura n. ") + r.numero.trimmed() + QStringLiteral(" del ") +
                                 r.data_fattura +
                                 QStringLiteral(" non ha rate aperte da saldare nello scadenzario") +
@@ -457,15 +491,24 @@ bool risolvi_righe(TipoIncasso t, const Incasso& m, const std::vector<VoceScaden
       // A part payment revised: again a part of its instalment, or all of it.
       const VoceScadenza& v = legate.front();
       const Valuta rata = in_cent(v.importo);
-      if (coperto > rata) return rifiuta_riga(QStringLiteral("L'IMPORTO SUPERA L'IMPORTO DELLA RATA"), i);
+      if (netto_riga(r) > rata) return rifiuta_riga(QStringLiteral("L'IMPORTO SUPERA L'IMPORTO DELLA RATA"), i);
       p.rate = legate;
       p.acconto = coperto < rata;
       p.residuo = rata - coperto;
       p.scadenza = acconti[i].scadenza.isEmpty() ? v.data_scadenza : acconti[i].scadenza;
     } else {
-      bool parziale = false;
-      p.rate = scegli_rate(candidate, coperto, parziale);
-      if (p.rate.empty() && parziale) return rifiuta_riga(messaggio_rata_parziale(t, r.numero), i);
+      Mancata mancata = Mancata::Nessuna;
+      p.rate = scegli_rate(candidate, netto_riga(r), coperto, mancata);
+      if (mancata == Mancata::Parziale) return rifiuta_riga(messaggio_rata_parziale(t, r.numero), i);
+      if (mancata == Mancata::Eccedente) {
+        Valuta aperto;
+        for (const VoceScadenza& v : candidate) aperto += in_cent(v.importo);
+        return rifiuta_riga(QStringLiteral("L'importo della fattura n. ") + r.numero.trimmed() + QStringLiteral(" (") +
+                                testo_importo(netto_riga(r)) + QStringLiteral(") supera quanto resta da saldare (") +
+                                testo_importo(aperto) +
+                                QStringLiteral("): indicare la differenza come abbuono."),
+                            i);
+      }
       if (p.rate.empty()) {
         QStringList elenco;
         for (const VoceScadenza& v : candidate)
@@ -837,7 +880,7 @@ EsitoIncasso registra_incasso(TipoIncasso t, Incasso& m) {
                       scelte))
     return esito;
   PianoIncasso piano;
-  if (!risolvi_righe(t, m, aperte, fatture, scelte, {}, piano, esito)) return esito;
+  if (!risolvi_righe(t, m, codice_parte, aperte, fatture, scelte, {}, piano, esito)) return esito;
   std::vector<QString> da_saldare;
   std::vector<VoceScadenza> cambiate;
   for (const PianoRiga& p : piano)

@@ -540,7 +540,7 @@ EsitoIncasso revisiona_incasso(TipoIncasso t, const IncassoRegistrato& vecchio, 
   if (!ancora_com_era(vecchio, p)) return esito;
   if (!prepara_revisione(t, vecchio, m, codice_parte, aperte, fatture, previsto, scelte, acconti)) return esito;
   PianoIncasso piano;
-  if (!risolvi_righe(t, m, aperte, fatture, scelte, acconti, piano, esito)) return esito;
+  if (!risolvi_righe(t, m, codice_parte, aperte, fatture, scelte, acconti, piano, esito)) return esito;
 
   Interruzione interruzione;
   Disfatto disfatto;

@@ -152,18 +152,24 @@ QString fattura_nota(TipoIncasso t, const RigaIncasso& r);
 // reduces its instalment again, settles it when it pays it whole and is
 // refused above it ("L'IMPORTO SUPERA L'IMPORTO DELLA RATA"). A row typed
 // takes the open instalments of its invoice (of its due date, when it shows
-// one) not taken by an earlier row: the one there is; else all of them when
-// the row covers their sum, the first ones in due-date order whose sum it
-// covers exactly, or the one set of them it covers exactly; instalments
-// alike in amount and due date are one choice. A row below the one
-// instalment it would settle, or below each of them, is refused as a
-// partial payment; one that covers no set of them exactly is refused naming
-// them; a row of an invoice with instalments (settled ones included, in
-// `fatture`) none of which is open to it is refused as settling nothing. A
-// row of an invoice the ledger does not hold settles nothing. Each refusal
+// one) not taken by an earlier row whose sum the row pays, from what it takes
+// off (netto_riga) to what it covers (copertura_riga): all of them, the first
+// ones in due-date order, or the one set of them there is; instalments alike
+// in amount and due date are one choice. A row below each of them is
+// refused as a partial payment, one that takes off more than their sum as
+// paying more than is open (the difference is a discount), one that pays no
+// set of them naming them; a row of an invoice with instalments (settled
+// ones included, in `fatture`) none of which is open to it is refused as
+// settling nothing. A row without an invoice number is a payment on account
+// and settles nothing. A row of an invoice the ledger does not hold settles
+// nothing when the
+// journal holds the invoice (a line of its open item of the party
+// `codice_parte` other than a collection's or payment's), and is refused
+// otherwise (a read that fails is told and refuses too). Each refusal
 // beeps, shows its message (48, "Errore") and puts the focus on the row's
 // amount. True with `piano` filled when no row was refused.
-[[nodiscard]] bool risolvi_righe(TipoIncasso t, const Incasso& m, const std::vector<VoceScadenza>& aperte,
+[[nodiscard]] bool risolvi_righe(TipoIncasso t, const Incasso& m, const QString& codice_parte,
+                                 const std::vector<VoceScadenza>& aperte,
                                  const QSet<QString>& fatture, const std::array<QString, RIGHE_INCASSO>& scelte,
                                  const std::array<AccontoRiga, RIGHE_INCASSO>& acconti, PianoIncasso& piano,
                                  EsitoIncasso& esito);
@@ -212,6 +218,9 @@ bool stessa_fattura(TipoIncasso t, const VoceScadenza& v, const RigaIncasso& r);
 // What row `r` covers of its instalment: its amount and a positive
 // discount; a negative discount is a charge on top and covers nothing.
 Valuta copertura_riga(const RigaIncasso& r);
+// What the party's lines of row `r` take off what it owes: its amount and
+// its discount (a negative one, a charge, taken back).
+Valuta netto_riga(const RigaIncasso& r);
 
 // The refusal of a row for less than the instalment it settles: a part
 // payment goes through the kind's part-payment window.

@@ -130,8 +130,9 @@ TEST_F(Incassi, SettlementMatchesNumberInvoiceDateAndDueDateOfOpenInstalmentsOnl
                            "scadenza 28/02/2023: l'incasso non è stato registrato."));
   EXPECT_TRUE(righe_giornale().empty());
 
-  riga(m, 1, QStringLiteral("13"), QStringLiteral("10/01/2023"), 50, QStringLiteral("28/02/2023"));
-  m.righe[1].numero = QStringLiteral("17");  // an invoice the ledger does not hold settles nothing
+  m.righe[1] = RigaIncasso{};
+  m.importo = 50;
+  m.importo_testo = QStringLiteral("50,00");
   ASSERT_TRUE(registra_incasso(TipoIncasso::Incasso, m).registrato);
   EXPECT_EQ(saldo(TipoIncasso::Incasso, QStringLiteral("00000001")), QStringLiteral("20230320"));
   EXPECT_EQ(saldo(TipoIncasso::Incasso, QStringLiteral("00000002")), QString());
@@ -140,8 +141,8 @@ TEST_F(Incassi, SettlementMatchesNumberInvoiceDateAndDueDateOfOpenInstalmentsOnl
   EXPECT_EQ(saldo(TipoIncasso::Incasso, QStringLiteral("00000005")), QString());
   EXPECT_EQ(saldo(TipoIncasso::Incasso, QStringLiteral("00000006")), QString());
   // The row without an amount text writes no kept row and no line.
-  EXPECT_EQ(leggi_copie_righe(QStringLiteral("1234")).size(), 2u);
-  EXPECT_EQ(righe_giornale().size(), 3u);
+  EXPECT_EQ(leggi_copie_righe(QStringLiteral("1234")).size(), 1u);
+  EXPECT_EQ(righe_giornale().size(), 2u);
 }
 
 // A supplier's number stored in two forms (one instalment typed by hand)

@@ -174,7 +174,7 @@ TEST_F(RevisioneIncassi, ARowWithoutInvoiceNumberIsShownAndStoredAgainInItsPlace
   Incasso m = incasso(QStringLiteral("Cliente Bianchi"));
   riga(m, 0, QStringLiteral("16"), QStringLiteral("20/01/2023"), 50, QStringLiteral("20/03/2023"));
   riga(m, 1, QString(), QString(), 30, QString());
-  riga(m, 2, QStringLiteral("99"), QStringLiteral("01/02/2023"), 20, QString());
+  riga(m, 2, QString(), QStringLiteral("01/02/2023"), 20, QString());
   const EsitoIncasso registrato = registra_incasso(TipoIncasso::Incasso, m);
   ASSERT_TRUE(registrato.registrato);
   msg.mostrati.clear();
@@ -183,7 +183,7 @@ TEST_F(RevisioneIncassi, ARowWithoutInvoiceNumberIsShownAndStoredAgainInItsPlace
 
   IncassoRegistrato v;
   ASSERT_TRUE(carica_incasso(TipoIncasso::Incasso, registrato.numero, v));
-  const char* numeri[] = {"16", "", "99"};
+  const char* numeri[] = {"16", "", ""};
   const double importi[] = {50, 30, 20};
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(v.campi.righe[i].numero, QString::fromLatin1(numeri[i])) << i;
@@ -309,11 +309,24 @@ TEST_F(RevisioneIncassi, APartPaymentGivesItsAmountBackAndTakesItAgain) {
     rata(17, chiave, QStringLiteral("00020"), QStringLiteral("20230201"), QStringLiteral("00301"), importo,
          QStringLiteral("20230430"));
   };
+  // A part payment stored before registrations and instalments kept what
+  // each did: the instalment of 1,000 left at the residue due 30/04/2023,
+  // the registration's record and the instalment's entry taken off.
   auto acconto = [&](double importo) {
-    Incasso m = incasso(QStringLiteral("Cliente Verdi"));
-    riga(m, 0, QStringLiteral("20"), QStringLiteral("01/02/2023"), importo, QString());
-    const EsitoIncasso e = registra_incasso(TipoIncasso::Incasso, m);
+    rata_verdi(1000);
+    Acconto a;
+    a.testata = incasso(QStringLiteral("Cliente Verdi"));
+    a.testata.importo = importo;
+    a.testata.importo_testo = formatta(importo, QStringLiteral("0.00"));
+    VoceScadenza v;
+    EXPECT_TRUE(leggi_partita(TipoIncasso::Incasso, chiave, v));
+    a.riga_scelta = riga_partita_aperta(TipoIncasso::Incasso, v);
+    a.residuo = 1000 - importo;
+    a.scadenza = QStringLiteral("30/04/2023");
+    const EsitoIncasso e = registra_acconto(TipoIncasso::Incasso, a);
     EXPECT_TRUE(e.registrato);
+    rata_verdi(1000 - importo);
+    dimentica_record(e.numero);
     return e.numero;
   };
   auto stato = [&] {
@@ -331,13 +344,9 @@ TEST_F(RevisioneIncassi, APartPaymentGivesItsAmountBackAndTakesItAgain) {
     EXPECT_TRUE(e.registrato) << importo;
     return e.numero;
   };
-  // Stored before: registered while the ledger held no instalment of the
-  // invoice, the instalment made afterwards, the registration's record
-  // taken off its first line.
+  rata_verdi(1000);
   const Libri prima = libri();
   QString numero = acconto(300);
-  rata_verdi(700);
-  dimentica_record(numero);
   numero = rivedi(numero, 300);
   EXPECT_EQ(stato(), QStringLiteral("700,00/20230430/"));
   numero = rivedi(numero, 400);
@@ -351,11 +360,7 @@ TEST_F(RevisioneIncassi, APartPaymentGivesItsAmountBackAndTakesItAgain) {
   EXPECT_EQ(libri().conti, prima.conti);
 
   // Raised to the whole invoice, the revision settles the instalment.
-  ASSERT_TRUE(elimina_scadenza(Scadenzario::ClientiRd, chiave));
-  numero = acconto(300);
-  rata_verdi(700);
-  dimentica_record(numero);
-  rivedi(numero, 1000);
+  rivedi(acconto(300), 1000);
   EXPECT_EQ(stato(), QStringLiteral("1000,00/20230430/20230320"));
 }
 

@@ -5,6 +5,7 @@
 // and random sequences of fixed seeds checked after every operation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <utility>
@@ -947,10 +948,15 @@ class SequenzeCasuali : public ScadenzeGiornale, public ::testing::WithParamInte
     return a[tira(uint32_t(a.size()))];
   }
   QString giorno() { return QStringLiteral("%1/04/2025").arg(15 + tira(3), 2, 10, QLatin1Char('0')); }
+  // How a row is filled, drawn.
+  Riga come() {
+    static constexpr Riga modi[] = {Riga::Scadenza, Riga::SenzaScadenza, Riga::Scelta};
+    return modi[tira(3)];
+  }
 
   // One operation drawn; a short name of what it was.
   std::string passo() {
-    switch (tira(12)) {
+    switch (tira(16)) {
       case 0:
       case 1: {
         const int i = int(tira(4));
@@ -972,8 +978,12 @@ class SequenzeCasuali : public ScadenzeGiornale, public ::testing::WithParamInte
         const Parte& p = parte_a_caso();
         const std::optional<VoceScadenza> v = rata_a_caso(p);
         if (!v) return "-";
-        const QString n = acconto(p, *v, importo(0.01, v->importo - 0.01), giorno());
+        // The residue keeps its due date, or is moved to one of two others.
+        const uint32_t sposta = tira(3);
+        const QString scadenza = sposta == 0 ? QString() : QStringLiteral("%1/06/2025").arg(10 * sposta);
+        const QString n = acconto(p, *v, importo(0.01, v->importo - 0.01), giorno(), scadenza);
         if (!n.isEmpty()) incassi_.push_back({int(&p - parti_.data()), n});
+        viste_.push_back(*v);
         return "part payment";
       }
       case 5:
@@ -996,10 +1006,68 @@ class SequenzeCasuali : public ScadenzeGiornale, public ::testing::WithParamInte
           r.abbuono_testo = formatta(abbuono, QStringLiteral("0.00"));
           n = registra_incasso(p.tipo, m).numero;
         } else {
-          n = incasso(p, *v, {}, giorno());
+          n = incasso(p, *v, {}, giorno(), come());
         }
         if (!n.isEmpty()) incassi_.push_back({int(&p - parti_.data()), n});
+        viste_.push_back(*v);
         return "collection";
+      }
+      case 12: {
+        // Two or three of the party's open instalments in one collection,
+        // each row filled its own way.
+        const Parte& p = parte_a_caso();
+        std::vector<VoceScadenza> a = aperte(p);
+        std::erase_if(a, [](const VoceScadenza& v) { return v.importo <= 0.02; });
+        if (a.size() < 2) return "-";
+        std::shuffle(a.begin(), a.end(), caso_);
+        a.resize(std::min<size_t>(a.size(), 2 + tira(2)));
+        std::vector<RigaIncasso> righe;
+        for (const VoceScadenza& v : a) righe.push_back(riga_di(p, v, v.importo, come()));
+        const QString n = incasso_righe(p, righe);
+        if (!n.isEmpty()) incassi_.push_back({int(&p - parti_.data()), n});
+        return "collection of several rows";
+      }
+      case 13: {
+        // An instalment seen open before, collected again: settled since, the
+        // row settles nothing and is refused.
+        if (viste_.empty()) return "-";
+        const VoceScadenza v = viste_[tira(uint32_t(viste_.size()))];
+        const auto i = std::find_if(parti_.begin(), parti_.end(), [&](const Parte& x) { return x.codice == v.codice_parte; });
+        if (i == parti_.end()) return "-";
+        const QString n = incasso(*i, v, {}, giorno(), come());
+        if (!n.isEmpty()) incassi_.push_back({int(i - parti_.begin()), n});
+        return "an instalment seen before collected";
+      }
+      case 14: {
+        // Another station collects the instalment picked from the list before
+        // this one registers it: this one is refused.
+        const Parte& p = parte_a_caso();
+        const std::optional<VoceScadenza> v = rata_a_caso(p);
+        if (!v) return "-";
+        const QString altra = incasso(p, *v, {}, giorno());
+        if (!altra.isEmpty()) incassi_.push_back({int(&p - parti_.data()), altra});
+        const QString n = incasso(p, *v, {}, giorno(), Riga::Scelta);
+        EXPECT_TRUE(altra.isEmpty() || n.isEmpty()) << "collected twice";
+        if (!n.isEmpty()) incassi_.push_back({int(&p - parti_.data()), n});
+        return "another station between the pick and Registra";
+      }
+      case 15: {
+        // A collection of several rows revised with one row dropped.
+        if (incassi_.empty()) return "-";
+        const size_t k = tira(uint32_t(incassi_.size()));
+        const Parte& p = parti_[incassi_[k].parte];
+        IncassoRegistrato v;
+        EXPECT_TRUE(carica_incasso(p.tipo, incassi_[k].numero, v));
+        int righe = 0;
+        for (const RigaIncasso& r : v.campi.righe) righe += r.importo_testo.isEmpty() ? 0 : 1;
+        if (righe < 2) return "-";
+        const int togli = int(tira(uint32_t(righe)));
+        const QString n = rivedi_righe(p, incassi_[k].numero, [&](Incasso& m) {
+          for (int i = togli; i + 1 < RIGHE_INCASSO; ++i) m.righe[i] = m.righe[i + 1];
+          m.righe[RIGHE_INCASSO - 1] = RigaIncasso{};
+        });
+        if (!n.isEmpty()) incassi_[k].numero = n;
+        return "collection revised with a row dropped";
       }
       case 7:
       case 8: {
@@ -1054,14 +1122,17 @@ class SequenzeCasuali : public ScadenzeGiornale, public ::testing::WithParamInte
   std::mt19937 caso_;
   std::vector<Parte> parti_;
   std::vector<Registrata> fatture_, documenti_, incassi_;
+  std::vector<VoceScadenza> viste_;  // instalments collected or reduced, as they were open
   std::array<int32_t, 4> numeri_{};  // the last number of the suppliers, of each sales register, of the documents
 };
+
+constexpr int PASSI = 250;
 
 TEST_P(SequenzeCasuali, TheOpenInstalmentsStayWhatEachPartyOwes) {
   caso_.seed(GetParam());
   for (const bool cliente : {true, true, false, false}) parti_.push_back(parte(cliente));
   controlla_ogni_passo_ = false;
-  for (int i = 0; i < 70; ++i) {
+  for (int i = 0; i < PASSI; ++i) {
     const std::string fatto = passo();
     SCOPED_TRACE("operation " + std::to_string(i) + ": " + fatto);
     const std::vector<QString> dovuto = dovuti(parti_);
@@ -1073,7 +1144,19 @@ TEST_P(SequenzeCasuali, TheOpenInstalmentsStayWhatEachPartyOwes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Semi, SequenzeCasuali, ::testing::Values(3u, 6u, 7u, 11u, 42u));
+// The plain pass runs every seed; the sanitizer pass, whose instrumented
+// program is several times slower, a few of them.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SEQUENZE_RIDOTTE 1
+#endif
+#endif
+#ifdef SEQUENZE_RIDOTTE
+INSTANTIATE_TEST_SUITE_P(Semi, SequenzeCasuali, ::testing::Values(3u, 42u, 1009u));
+#else
+INSTANTIATE_TEST_SUITE_P(Semi, SequenzeCasuali, ::testing::Range(1u, 41u));
+INSTANTIATE_TEST_SUITE_P(AltriSemi, SequenzeCasuali, ::testing::Values(42u, 1009u, 65537u, 271828u));
+#endif
 
 }  // namespace
 }  // namespace tarvo::test

@@ -78,10 +78,12 @@ TEST_F(FinestraRevisioneIncassi, BothKindsOpenOnTheRegistrationAndClosingChanges
 
 TEST_F(FinestraRevisioneIncassi, RegistraRegistersAgainAndAnUntouchedRowDateMaskReachesNoKey) {
   FinestraIncasso* f = apri(TipoIncasso::Pagamento, "1236");
-  // A row date entered and left without typing shows only the mask.
+  // A row date entered and left without typing shows only the mask; the row
+  // names no invoice (a payment on account).
+  c<QLineEdit>("nfatt(0)")->clear();
   c<QLineEdit>("dfatt(0)")->setText(maschera_data);
   f->command1_click();
-  EXPECT_FALSE(finestra && finestra->isVisible());
+  EXPECT_FALSE(finestra && finestra->isVisible()) << (msg.mostrati.empty() ? std::string() : msg.mostrati.back().testo.toStdString());
   EXPECT_TRUE(leggi_righe_registrazione(QStringLiteral("1236"), 0).empty());
   const std::vector<RecMovContabili> righe = leggi_righe_registrazione(QStringLiteral("1238"), 0);
   ASSERT_EQ(righe.size(), 2u);
