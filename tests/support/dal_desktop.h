@@ -4,6 +4,7 @@
 // The window must be shown.
 #pragma once
 
+#include <QPoint>
 #include <QPointF>
 #include <QString>
 #include <QWidget>
@@ -20,19 +21,34 @@ Q_GUI_EXPORT bool qt_handleKeyEvent(QWindow* window, QEvent::Type t, int k, Qt::
 
 namespace tarvo::test {
 
-// A click of the left button on the middle of `w`; no two clicks make a
+namespace dettaglio {
+
+// A press and a release of the left button on `punto` of `w`, `dopo`
+// milliseconds after the last one: a press soon after the last one is a
 // double click.
-inline void clic_dal_desktop(QWidget* w) {
+inline void premi_e_rilascia(QWidget* w, QPoint punto, int dopo) {
   static int istante = 0;
-  istante += 10000;
+  istante += dopo;
   QWidget* finestra = w->window();
-  const QPointF punto = w->mapTo(finestra, w->rect().center());
-  const QPointF globale = finestra->mapToGlobal(punto);
-  qt_handleMouseEvent(finestra->windowHandle(), punto, globale, Qt::LeftButton, Qt::LeftButton,
+  const QPointF p = w->mapTo(finestra, QPointF(punto));
+  const QPointF globale = finestra->mapToGlobal(p);
+  qt_handleMouseEvent(finestra->windowHandle(), p, globale, Qt::LeftButton, Qt::LeftButton,
                       QEvent::MouseButtonPress, Qt::NoModifier, istante);
-  qt_handleMouseEvent(finestra->windowHandle(), punto, globale, Qt::NoButton, Qt::LeftButton,
+  qt_handleMouseEvent(finestra->windowHandle(), p, globale, Qt::NoButton, Qt::LeftButton,
                       QEvent::MouseButtonRelease, Qt::NoModifier, istante + 50);
   lascia_correre();
+}
+
+}  // namespace dettaglio
+
+// A click of the left button on the middle of `w`; no two clicks make a
+// double click.
+inline void clic_dal_desktop(QWidget* w) { dettaglio::premi_e_rilascia(w, w->rect().center(), 10000); }
+
+// A double click of the left button on `punto` of `w`.
+inline void doppio_clic_dal_desktop(QWidget* w, QPoint punto) {
+  dettaglio::premi_e_rilascia(w, punto, 10000);
+  dettaglio::premi_e_rilascia(w, punto, 100);
 }
 
 // The keys of `tasti` (digits, letters, "\t" for Tab) to the window of `w`.

@@ -1,6 +1,6 @@
 #include "collections/finestre/mcif.h"
 
-#include <vector>
+#include <iterator>
 
 #include <QFont>
 #include <QGridLayout>
@@ -55,12 +55,11 @@ FinestraIncasso::FinestraIncasso(TipoIncasso tipo, const QString& revisione, QWi
 
 void FinestraIncasso::crea_righe() {
   auto* g = new QGridLayout;
-  // The revision has no due-date column and no list of open instalments.
-  const std::vector<const char*> titoli = in_revisione_
-                                              ? std::vector<const char*>{"N. fattura", "Data fattura", "Importo", "Abbuono"}
-                                              : std::vector<const char*>{"N. fattura", "Data fattura", "Importo",
-                                                                         "Scadenza", "Abbuono"};
-  for (int c = 0; c < int(titoli.size()); ++c) g->addWidget(new QLabel(QString::fromLatin1(titoli[c]), this), 0, c);
+  // The revision shows each row's due date too: the one its registration
+  // kept, the residue's due date of a part payment.
+  const char* const titoli[] = {"N. fattura", "Data fattura", "Importo", "Scadenza", "Abbuono"};
+  for (int c = 0; c < int(std::size(titoli)); ++c)
+    g->addWidget(new QLabel(QString::fromLatin1(titoli[c]), this), 0, c);
   QWidget* prima = text7;
   for (int i = 0; i < RIGHE_INCASSO; ++i) {
     auto nome = [i](const char* campo) { return QStringLiteral("%1(%2)").arg(QLatin1String(campo)).arg(i); };
@@ -71,23 +70,24 @@ void FinestraIncasso::crea_righe() {
     dfatt[i]->setObjectName(nome("dfatt"));
     impfatt[i] = new CampoImporto(this);
     impfatt[i]->setObjectName(nome("impfatt"));
-    if (!in_revisione_) {
-      dscad[i] = new CampoData(this);
-      dscad[i]->setObjectName(nome("dscad"));
-      connect(dscad[i], &CampoData::lasciato, this, [this, i] { data_riga_lasciata(dscad[i]); });
-    }
+    dscad[i] = new CampoData(this);
+    dscad[i]->setObjectName(nome("dscad"));
+    connect(dscad[i], &CampoData::lasciato, this, [this, i] { data_riga_lasciata(dscad[i]); });
     abbuono[i] = new CampoImporto(this);
     abbuono[i]->setObjectName(nome("abbuono"));
     int c = 0;
     for (QWidget* w : {static_cast<QWidget*>(nfatt[i]), static_cast<QWidget*>(dfatt[i]),
                        static_cast<QWidget*>(impfatt[i]), static_cast<QWidget*>(dscad[i]),
                        static_cast<QWidget*>(abbuono[i])}) {
-      if (!w) continue;
       g->addWidget(w, i + 1, c++);
       setTabOrder(prima, w);
       prima = w;
     }
     connect(dfatt[i], &CampoData::lasciato, this, [this, i] { data_riga_lasciata(dfatt[i]); });
+    // A row whose invoice the user changes is no longer the instalment taken
+    // from the list.
+    for (QLineEdit* e : {nfatt[i], static_cast<QLineEdit*>(dfatt[i])})
+      connect(e, &QLineEdit::textEdited, this, [this, i] { rata_scelta_[i].clear(); });
     connect(impfatt[i], &QLineEdit::editingFinished, this, &FinestraIncasso::somma_importi);
   }
   if (in_revisione_) {
@@ -185,6 +185,7 @@ void FinestraIncasso::carica_revisione(const QString& numero) {
     nfatt[i]->setText(m.righe[i].numero);
     dfatt[i]->setText(m.righe[i].data_fattura);
     impfatt[i]->setText(m.righe[i].importo_testo);
+    dscad[i]->setText(m.righe[i].data_scadenza);
     abbuono[i]->setText(m.righe[i].abbuono_testo);
   }
 }
@@ -214,12 +215,14 @@ void FinestraIncasso::List1_dblclick() {
   for (int i = 0; i < RIGHE_INCASSO && libera < 0; ++i)
     if (impfatt[i]->valore() == 0) libera = i;
   VoceScadenza v;
-  if (libera >= 0 && leggi_partita(tipo_, chiave_partita_da_riga(scelta->text()), v) && v.importo > 0) {
-    auto data = [](const QString& chiave) { return ggmmaaaa_a_data(chiave_a_ggmmaaaa(chiave)); };
+  const QString chiave = chiave_partita_da_riga(scelta->text());
+  if (libera >= 0 && leggi_partita(tipo_, chiave, v) && v.importo > 0) {
+    auto data = [](const QString& giorno) { return ggmmaaaa_a_data(chiave_a_ggmmaaaa(giorno)); };
     dfatt[libera]->setText(data(v.data_fattura));
     impfatt[libera]->imposta_valore(v.importo);
     nfatt[libera]->setText(scelta->text().left(6).trimmed());
     dscad[libera]->setText(data(v.data_scadenza));
+    rata_scelta_[libera] = chiave;
   }
   somma_importi();
 }
@@ -243,9 +246,12 @@ void FinestraIncasso::command1_click() {
     r.data_fattura = data_riga(dfatt[i]);
     r.importo_testo = impfatt[i]->text();
     r.importo = impfatt[i]->valore();
-    if (dscad[i]) r.data_scadenza = data_riga(dscad[i]);
+    r.data_scadenza = data_riga(dscad[i]);
     r.abbuono_testo = abbuono[i]->text();
     r.abbuono = abbuono[i]->valore();
+    // Kept to the instalment picked: settled meanwhile by another station,
+    // it refuses the collection instead of being stored settling nothing.
+    if (!rata_scelta_[i].isEmpty()) r.rate = {rata_scelta_[i]};
   }
   if (in_revisione_ && vecchio_.numero.isEmpty()) return;
   const EsitoIncasso e = in_revisione_ ? revisiona_incasso(tipo_, vecchio_, m) : registra_incasso(tipo_, m);
@@ -283,6 +289,7 @@ void FinestraIncasso::svuota() {
     for (QLineEdit* e : {nfatt[i], static_cast<QLineEdit*>(dfatt[i]), static_cast<QLineEdit*>(impfatt[i]),
                          static_cast<QLineEdit*>(dscad[i]), static_cast<QLineEdit*>(abbuono[i])})
       e->clear();
+  rata_scelta_.fill(QString());
   List1->setVisible(false);
   text1->setFocus();
 }

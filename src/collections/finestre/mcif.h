@@ -1,10 +1,12 @@
 // MCIF and MCPF: the collection of customer invoices and the payment of
 // supplier invoices, one window with the kind's differences. A header, ten
 // rows of instalments, the party's open instalments in a list that a double
-// click takes into the first free row. With a registration number it is the
-// revision MCIF2 / MCPF2 of that registration: the rows without due dates
-// and without the list, "&Registra" registering it again in its place and
-// "&Elimina" deleting it; opening and closing change nothing.
+// click takes into the first free row, the row kept to that instalment until
+// its invoice number or date is edited. With a registration number it is the
+// revision MCIF2 / MCPF2 of that registration: the rows with the due dates
+// the registration kept and without the list, "&Registra" registering it
+// again in its place and "&Elimina" deleting it; opening and closing change
+// nothing.
 #pragma once
 
 #include <QString>
@@ -60,6 +62,9 @@ class FinestraIncasso : public FinestraTestataIncasso {
   std::array<CampoImporto*, RIGHE_INCASSO> impfatt{};
   std::array<CampoData*, RIGHE_INCASSO> dscad{};
   std::array<CampoImporto*, RIGHE_INCASSO> abbuono{};
+  // The key of the instalment each row was filled with from the list; empty
+  // for a row typed, or once its invoice number or date was edited.
+  std::array<QString, RIGHE_INCASSO> rata_scelta_{};
   QListWidget* List1 = nullptr;
 };
 

@@ -15,8 +15,15 @@
 #include "shell/apertura_finestre.h"
 #include "shell/registro_finestre.h"
 #include "support/tastiera.h"
+#include <QAction>
+#include <QGuiApplication>
 #include <QMdiArea>
+#include <QScreen>
+#include <memory>
 #include "duedates/finestre/campi.h"
+#include "shell/barra_menu.h"
+#include "shell/mdiform1.h"
+#include "support/dal_desktop.h"
 #include "support/uscita_finestra.h"
 
 namespace tarvo {
@@ -180,6 +187,125 @@ TEST_F(FinestraIncassi, AWrongDateNeverKeepsTheUserInTheWindow) {
       for (size_t i = messaggi; i < msg.mostrati.size(); ++i) ADD_FAILURE() << msg.mostrati[i].testo.toStdString();
       EXPECT_TRUE(differenze(prima, istantanea()).isEmpty());
     }
+  }
+}
+
+// The collection window as its menu entry opens it, inside the main
+// window's area; Cliente Bianchi's counter-account remembered.
+class IncassoDalMenu : public test::FinestreIncassi {
+ protected:
+  void SetUp() override {
+    FinestreIncassi::SetUp();
+    registra_finestre_collections();
+    memorizza_contropartita(TipoIncasso::Incasso, QStringLiteral("00300"), QStringLiteral("00101"));
+    principale = std::make_unique<MDIForm1>();
+    principale->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    principale->show();
+    principale->activateWindow();
+    test::lascia_correre();
+  }
+  void TearDown() override {
+    delete finestra;
+    principale.reset();
+    FinestreIncassi::TearDown();
+  }
+  QWidget* apri_dal_menu() {
+    QAction* voce = trova_voce_menu(QStringLiteral("mbs1"), QStringLiteral("sb7"));
+    EXPECT_NE(voce, nullptr);
+    if (voce) voce->trigger();
+    test::lascia_correre();
+    finestra = principale->finestre().caricata(QStringLiteral("MCIF"));
+    return finestra;
+  }
+  // `testo` typed into the field `nome` after a click on it, over what it shows.
+  void scrivi(const char* nome, const QString& testo) {
+    auto* campo = c<QLineEdit>(nome);
+    test::clic_dal_desktop(campo);
+    campo->selectAll();
+    test::digita_dal_desktop(campo, testo);
+  }
+  // The registration numbers of the journal.
+  static QSet<QString> registrazioni() {
+    QSet<QString> numeri;
+    for (const auto& [chiave, r] : righe_giornale()) numeri.insert(r.numero_registrazione);
+    return numeri;
+  }
+  std::unique_ptr<MDIForm1> principale;
+};
+
+// A row taken from the open-instalment list settles that instalment: one
+// another station collected meanwhile refuses the collection, which would
+// otherwise be stored settling nothing; a row whose invoice number the user
+// changed afterwards is the invoice typed.
+TEST_F(IncassoDalMenu, ARowTakenFromTheListKeepsToItsInstalment) {
+  struct Caso {
+    const char* nome;
+    bool altra_postazione;  // another station collects invoice 12 before "&Registra"
+    const char* numero;     // typed over the row's invoice number; null: none
+    bool registrato;
+    const char *salda_12, *salda_13;  // who settles each: "questa", "altra" or "" (open)
+  };
+  const Caso casi[] = {
+      {"nothing meanwhile", false, nullptr, true, "questa", ""},
+      {"collected meanwhile", true, nullptr, false, "altra", ""},
+      {"number changed to 13, 12 collected meanwhile", true, "13", true, "altra", "questa"},
+  };
+  const QString rifiuto = QStringLiteral(
+      "La rata della fattura n. 12 con scadenza 28/02/2023 è stata saldata, modificata o eliminata da "
+      "un'altra postazione: l'incasso non è stato registrato.");
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.nome);
+    // Invoices 12 and 13 open, 100,00 each, dated 10/01/2023, due on 28/02/2023.
+    rata(17, QStringLiteral("00000001"), QStringLiteral("00012"), QStringLiteral("20230110"),
+         QStringLiteral("00300"), 100, QStringLiteral("20230228"));
+    rata(17, QStringLiteral("00000002"), QStringLiteral("00013"), QStringLiteral("20230110"),
+         QStringLiteral("00300"), 100, QStringLiteral("20230228"));
+    const QSet<QString> prima = registrazioni();
+    ASSERT_NE(apri_dal_menu(), nullptr);
+    scrivi("text1", QStringLiteral("20032023"));
+    scrivi("text5", QStringLiteral("Cliente Bianchi\t"));
+    ASSERT_FALSE(c<QLineEdit>("text7")->text().isEmpty()) << "the counter-account proposed";
+    test::clic_dal_desktop(c<QPushButton>("Command5"));
+    auto* lista = c<QListWidget>("List1");
+    ASSERT_TRUE(lista->isVisible());
+    QListWidgetItem* fattura_12 = nullptr;
+    for (int i = 0; i < lista->count(); ++i)
+      if (chiave_partita_da_riga(lista->item(i)->text()) == QLatin1String("00000001")) fattura_12 = lista->item(i);
+    ASSERT_NE(fattura_12, nullptr);
+    test::doppio_clic_dal_desktop(lista->viewport(), lista->visualItemRect(fattura_12).center());
+    ASSERT_EQ(c<QLineEdit>("nfatt(0)")->text(), QStringLiteral("12"));
+    ASSERT_EQ(c<QLineEdit>("dscad(0)")->text(), QStringLiteral("28/02/2023"));
+    if (k.numero) scrivi("nfatt(0)", QString::fromLatin1(k.numero));
+
+    QString altra;
+    if (k.altra_postazione) {
+      Incasso m = incasso(QStringLiteral("Cliente Bianchi"));
+      riga(m, 0, QStringLiteral("12"), QStringLiteral("10/01/2023"), 100, QStringLiteral("28/02/2023"));
+      const EsitoIncasso e = registra_incasso(TipoIncasso::Incasso, m);
+      ASSERT_TRUE(e.registrato);
+      altra = e.numero;
+    }
+    msg.mostrati.clear();
+    test::clic_dal_desktop(c<QPushButton>("command1"));
+
+    QSet<QString> nuove = registrazioni() - prima;
+    nuove.remove(altra);
+    ASSERT_EQ(nuove.size(), k.registrato ? 1 : 0);
+    if (k.registrato) {
+      EXPECT_TRUE(msg.mostrati.empty()) << msg.mostrati.front().testo.toStdString();
+    } else {
+      ASSERT_EQ(msg.mostrati.size(), 1u);
+      EXPECT_EQ(msg.mostrati[0].testo.toStdString(), rifiuto.toStdString());
+    }
+    const QString questa = k.registrato ? *nuove.begin() : QString();
+    for (const auto& [chiave, chi] : {std::pair{"00000001", k.salda_12}, std::pair{"00000002", k.salda_13}}) {
+      VoceScadenza v;
+      ASSERT_TRUE(leggi_partita(TipoIncasso::Incasso, QString::fromLatin1(chiave), v));
+      const QString numero = chi == std::string("questa") ? questa : chi == std::string("altra") ? altra : QString();
+      EXPECT_EQ(v.registrazioni, numero.isEmpty() ? QString() : QStringLiteral("s") + numero) << chiave;
+    }
+    delete finestra;
+    test::lascia_correre();
   }
 }
 

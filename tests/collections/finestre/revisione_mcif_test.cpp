@@ -9,7 +9,13 @@
 #include "collections/finestre/mcif.h"
 #include "collections/finestre/registra.h"
 #include "core/base/globali.h"
+#include "duedates/finestre/campi.h"
+#include "shell/mdiform1.h"
 #include "shell/registro_finestre.h"
+#include "support/passeggiata.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace tarvo {
 namespace {
@@ -64,10 +70,10 @@ TEST_F(FinestraRevisioneIncassi, BothKindsOpenOnTheRegistrationAndClosingChanges
     EXPECT_EQ(c<QLineEdit>("nfatt(0)")->text(), QStringLiteral("12"));
     EXPECT_EQ(c<QPushButton>("command1")->text(), QStringLiteral("&Registra"));
     EXPECT_EQ(c<QPushButton>("command4")->text(), QStringLiteral("&Elimina"));
-    for (const char* n : {"text3", "text4", "dfatt(9)", "impfatt(5)", "abbuono(9)"})
+    for (const char* n : {"text3", "text4", "dfatt(9)", "impfatt(5)", "dscad(9)", "abbuono(9)"})
       EXPECT_NE(finestra->findChild<QWidget*>(QString::fromLatin1(n)), nullptr) << n;
-    // No due dates, no open-instalment list, no new-account buttons.
-    for (const char* n : {"dscad(0)", "List1", "Command2", "Command3", "Command5"})
+    // No open-instalment list, no new-account buttons.
+    for (const char* n : {"List1", "Command2", "Command3", "Command5"})
       EXPECT_EQ(finestra->findChild<QWidget*>(QString::fromLatin1(n)), nullptr) << n;
     finestra->close();
     delete finestra;
@@ -91,6 +97,53 @@ TEST_F(FinestraRevisioneIncassi, RegistraRegistersAgainAndAnUntouchedRowDateMask
   const std::vector<RecRigaRegistrazione> copie = leggi_copie_righe(QStringLiteral("1238"));
   ASSERT_EQ(copie.size(), 1u);
   EXPECT_TRUE(copie[0].colonna2.isEmpty());
+}
+
+// The revision, opened as the journal review opens it, shows each row's due
+// date as its registration kept it (a row typed without one: the due date of
+// the instalment it settled), whole on the 1024x768 screen; a registration
+// stored before that was kept shows none.
+TEST_F(FinestraRevisioneIncassi, EachRowShowsTheDueDateItsRegistrationKept) {
+  registra_finestre_collections();
+  MDIForm1 principale;
+  principale.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+  principale.show();
+  rata(17, QStringLiteral("00000002"), QStringLiteral("00013"), QStringLiteral("20230115"),
+       QStringLiteral("00300"), 60, QStringLiteral("20230331"));
+  rata(17, QStringLiteral("00000003"), QStringLiteral("00014"), QStringLiteral("20230120"),
+       QStringLiteral("00300"), 40, QStringLiteral("20230430"));
+  Incasso m = incasso(QStringLiteral("Cliente Bianchi"));
+  riga(m, 0, QStringLiteral("13"), QStringLiteral("15/01/2023"), 60, QString());
+  riga(m, 1, QStringLiteral("14"), QStringLiteral("20/01/2023"), 40, QStringLiteral("30/04/2023"));
+  const EsitoIncasso e = registra_incasso(TipoIncasso::Incasso, m);
+  ASSERT_TRUE(e.registrato);
+  for (const bool prima : {false, true}) {
+    SCOPED_TRACE(prima ? "stored before" : "kept");
+    if (prima) dimentica_record(e.numero);
+    registrazione_scelta = e.numero;
+    finestra = principale.finestre().istanza(QStringLiteral("MCIF2"));
+    registrazione_scelta.clear();
+    ASSERT_NE(finestra, nullptr);
+    finestra->show();
+    finestra->activateWindow();
+    test::lascia_correre();
+    const QStringList attese = prima ? QStringList{QString(), QString(), QString()}
+                                     : QStringList{QStringLiteral("31/03/2023"), QStringLiteral("30/04/2023"), QString()};
+    for (int i = 0; i < attese.size(); ++i) {
+      const QString nome = QStringLiteral("dscad(%1)").arg(i);
+      auto* dscad = c<CampoData>(nome.toLatin1().constData());
+      ASSERT_NE(dscad, nullptr);
+      EXPECT_EQ(data_vuota(dscad->testo()) ? QString() : dscad->testo(), attese[i]) << i;
+    }
+    const QRect schermo = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(schermo.contains(finestra->frameGeometry())) << "the window on the screen";
+    for (const char* nome : {"nfatt(9)", "dfatt(9)", "impfatt(9)", "dscad(9)", "abbuono(9)"}) {
+      auto* w = c<QWidget>(nome);
+      EXPECT_TRUE(finestra->rect().contains(QRect(w->mapTo(finestra, QPoint()), w->size()))) << nome;
+      EXPECT_GE(w->width(), w->minimumSizeHint().width()) << nome;
+    }
+    delete finestra;
+  }
 }
 
 TEST_F(FinestraRevisioneIncassi, EliminaDeletesOnlyAfterYes) {
