@@ -254,42 +254,6 @@ QStringList frasi_ricostruzione(const vmx::Ricostruzione& r, bool futuro, bool v
   return out;
 }
 
-// Why the database `nome` of the backup could not be built: records that
-// the current key order would make one, in the backup's copy `dal_backup`
-// or in the live file `live`, each group named, and the remedy of each
-// side. With `con_dataz`, a company list of the backup can also be left out.
-QString testo_chiavi_uguali(const std::vector<vmx::ChiaviUguali>& uguali, const QString& live,
-                            const QString& dal_backup, const QString& nome, bool con_dataz) {
-  QStringList record;
-  bool nel_backup = false, nei_dati = false, elenco = false;
-  for (const vmx::ChiaviUguali& u : uguali) {
-    if (u.file == dal_backup) {
-      nel_backup = true;
-      elenco = elenco || u.tabella == QLatin1String("dataz");
-      record << QStringLiteral("nel backup, archivio %1, ").arg(nome) + testo_record_uguali(u);
-    } else {
-      nei_dati = true;
-      record << QStringLiteral("nel file %1, ").arg(QDir::toNativeSeparators(live)) + testo_record_uguali(u);
-    }
-  }
-  QString testo = QStringLiteral("Il ripristino non è possibile: con il nuovo ordine dei nomi, che non distingue le "
-                                 "lettere maiuscole dalle minuscole (neppure quelle accentate), diventerebbero uno "
-                                 "solo\n") +
-                  record.join(QStringLiteral(";\n")) + QStringLiteral(".");
-  if (nei_dati)
-    testo += QStringLiteral("\nCambiare il nome (o il codice) di uno dei due, o di tutti tranne uno dove sono più di "
-                            "due, in modo che non differiscano solo per maiuscole e minuscole, e ripetere il "
-                            "ripristino.");
-  if (nel_backup)
-    testo += QStringLiteral("\nPer ripristinare questo backup cambiare il nome (o il codice) di uno dei due nei dati "
-                            "da cui è stato fatto, in modo che non differiscano solo per maiuscole e minuscole, fare "
-                            "un nuovo backup e ripetere il ripristino.");
-  if (elenco && con_dataz)
-    testo += QStringLiteral(" Oppure ripetere il ripristino senza ripristinare i dati dell'elenco aziende: l'elenco "
-                            "resterà quello attuale.");
-  return testo;
-}
-
 // Whether `file`, a live database, does not read whole for damage, told by
 // a copy of it into the work folder `cartella` (gone with the folder).
 bool database_danneggiato(const QString& file, const QString& cartella) {
@@ -497,9 +461,16 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
   vmx::Status st = vmx::OK;
   QString non_unito, non_letto;
   QStringList conservati;  // what each damaged file's replacement kept and lost
-  // Files that come in whole kept in their earlier key order, since its
-  // rewrite would make records one: their records, named by the live path.
+  // Files that come in kept in their earlier key order (whole, merged or
+  // over a damaged file), since their rewrite would make records one: their
+  // records, named by the live path.
   std::vector<vmx::ChiaviUguali> tenute;
+  auto tieni = [&tenute](std::vector<vmx::ChiaviUguali>& qui, const QString& live) {
+    for (vmx::ChiaviUguali& u : qui) {
+      u.file = live;
+      tenute.push_back(u);
+    }
+  };
   bool comune_sostituito = false;
   for (const VoceLetta& v : contenuto.voci) {
     if (!nome_database_ripristinabile(v.nome) || st != vmx::OK) continue;
@@ -509,14 +480,10 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
     const QString nuovo = QDir(nuovi).filePath(v.nome);
     const QString dal_backup = QDir(estratti).filePath(v.nome);
     vmx::LetturaFallita lettura;
-    std::vector<vmx::ChiaviUguali> uguali, tenute_qui;
+    std::vector<vmx::ChiaviUguali> tenute_qui;
     st = vmx::unisci_database(presenti.contains(v.nome) ? live : QString(), dal_backup, nuovo, esclusi, &lettura,
-                              &uguali, &tenute_qui);
-    if (st == vmx::OK)
-      for (vmx::ChiaviUguali& u : tenute_qui) {
-        u.file = live;
-        tenute.push_back(u);
-      }
+                              &tenute_qui);
+    if (st == vmx::OK) tieni(tenute_qui, live);
     if (st != vmx::OK && lettura.file == live && lettura.danneggiato) {
       const vmx::Status danno = st;
       QString accanto;
@@ -533,7 +500,7 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
       if (senza_elenco && elenco_conservato && !cartella_utente)
         riserve.emplace_back(QStringLiteral("dataz"), QStringLiteral("tmpdataz"));
       vmx::Ricostruzione ricostruzione;
-      st = vmx::ricostruisci_database(live, dal_backup, nuovo, esclusi, ricostruzione, riserve, &uguali);
+      st = vmx::ricostruisci_database(live, dal_backup, nuovo, esclusi, ricostruzione, riserve, &tenute_qui);
       if (st == vmx::OK) {
         DatiPercorso dati;
         const bool vuoto = controlla_percorso(live, dati) == Presenza::File && dati.dimensione == 0;
@@ -554,14 +521,12 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
         dopo += frasi_ricostruzione(ricostruzione, false, vuoto, senza_elenco, non_conservato);
         conservati << dopo.join('\n');
         if (comune) comune_sostituito = true;
+        tieni(tenute_qui, live);
       }
     } else if (st != vmx::OK && !lettura.file.isEmpty()) {
       non_letto = "Non è stato possibile sostituire l'archivio " + v.nome + ": non è possibile leggere il file " +
                   QDir::toNativeSeparators(lettura.file) + " (" + lettura.motivo + ").";
     }
-    // Records that the current key order would make one: nothing is built,
-    // and they are named with what to do.
-    if (st == vmx::CHIAVI_UGUALI) non_letto = testo_chiavi_uguali(uguali, live, dal_backup, v.nome, r.con_dataz);
     if (st == vmx::OK)
       elenco.push_back({nuovo, live});
     else

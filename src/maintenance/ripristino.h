@@ -49,13 +49,12 @@ void riapri_archivi_fissi();
 // leaves every file as it was and shows its reason, then "Il ripristino non
 // è stato effettuato"; success shows "Ripristino effettuato" and logs
 // "Effettuato ripristino dati (con dataz) " or "(senza dataz) " & the zip.
-// A database of the earlier key order that comes in whole (nothing at its
-// name, or a file of that order each of whose archives the backup's
-// replaces) and whose rewrite to the current order would make records one
-// is put in place kept in its earlier order, as the start keeps such a
-// file, and told after "Ripristino effettuato" with the start's notice
-// (racconta_chiavi_uguali); a merge into a live file that would make
-// records one is refused, naming them.
+// A database whose rewrite to the current key order would make records one
+// (from the backup or from the live file: taken whole, merged, or built
+// over a damaged file) is put in place kept in its earlier order, as the
+// start keeps such a file, each record found by its own value, and told
+// after "Ripristino effettuato" with the start's notice
+// (racconta_chiavi_uguali).
 // No room on the disk at any step is told as "Lo spazio libero su disco non
 // è sufficiente per il ripristino.". The standing archives are open again, unless the replacement could be
 // neither ended nor undone (`sospeso`); every file in place but its list

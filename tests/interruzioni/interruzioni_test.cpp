@@ -426,6 +426,10 @@ const Operazione OPERAZIONI[] = {
     // Over a year whose file is damaged: the put-aside of the damaged file
     // is a move of the same list.
     Operazione{"ripristino_danneggiato", "Prova srl", "2025", false, true, {"/comune.db"}, 6, "tmpdataz"},
+    // From a backup whose files of the earlier key order hold records the
+    // current one would make one: the company list's merged kept in that
+    // order, the year's (converted since) replaced whole kept in it.
+    Operazione{"ripristino_tenuto", "Prova srl", "2025", true, true, {"/comune.db"}, 6, "tmpdataz"},
     // The same into a folder of the user's that holds the company's
     // files, on the same disk and on another one: the next start ends
     // a list left there through the mark in the data folder.
@@ -437,52 +441,6 @@ const Operazione OPERAZIONI[] = {
 std::string nome_operazione(const ::testing::TestParamInfo<Operazione>& i) { return i.param.nome; }
 
 INSTANTIATE_TEST_SUITE_P(Operazioni, Interruzioni, ::testing::ValuesIn(OPERAZIONI), nome_operazione);
-
-// A restore refused before anything moves (the backup's year, of the earlier
-// key order, holds the accounts "Cassa" and "CASSA", which a merge into the
-// live year of the current order would make one), killed at each of its
-// writes to the company list's file: the copy of the live list it keeps
-// first ("tmpdataz") is removed, made and filled in one registration, so
-// the next start finds the folder as before the restore (no copy) or as the
-// refused restore leaves it (the copy whole), never with an empty copy, and
-// nothing left behind; from before, the restore run again is refused again
-// and leaves the folder as after.
-TEST_F(CartelleDiProva, ARefusedRestoreKilledAtEachWriteOfTheCompanyListLeavesTheFolderBeforeOrAfter) {
-  const Operazione op{"ripristino_rifiutato", "Prova srl", "2025", true, true, {"/comune.db"}, 0};
-  const QString iniziale = nuova_cartella();
-  ASSERT_TRUE(esegui(iniziale, op.nome, {"prima"}).completa);
-  const Archivi prima = stato_di(iniziale, op);
-  // The whole run, its writes counted: refused, naming the records.
-  const QString intera = nuova_cartella();
-  const Corsa conta = esegui(intera, op.nome, {"scrittura", "/comune.db", "0"});
-  ASSERT_TRUE(conta.completa) << conta.uscita.toStdString();
-  ASSERT_FALSE(conta.fatta);
-  ASSERT_TRUE(conta.messaggi.filter("Il ripristino non è possibile").size() == 1) << conta.uscita.toStdString();
-  ASSERT_TRUE(conta.messaggi.contains("Il ripristino non è stato effettuato"));
-  const Archivi dopo = stato_di(intera, op);
-  ASSERT_TRUE(dopo != prima) << "the live list is kept aside";
-  ASSERT_GT(conta.scritture, 0);
-  for (int n = 1; n <= conta.scritture; ++n) {
-    const std::string dove = "killed at write " + std::to_string(n);
-    const QString lasciata = nuova_cartella();
-    ASSERT_FALSE(esegui(lasciata, op.nome, {"scrittura", "/comune.db", QString::number(n)}).completa) << dove;
-    const QString cartella = per_altra_via(lasciata);
-    EXPECT_TRUE(prossimo_avvio(cartella, op.azienda).contains(op.anno)) << dove;
-    EXPECT_TRUE(avanzi(cartella).isEmpty()) << dove << ": " << avanzi(cartella).join(' ').toStdString();
-    const Archivi ora = stato_di(cartella, op);
-    if (ora == prima) {
-      ASSERT_TRUE(QDir().rename(cartella, lasciata)) << dove;
-      const Corsa ancora = esegui(lasciata, op.nome);
-      EXPECT_TRUE(ancora.completa && !ancora.fatta) << dove << ": " << ancora.uscita.toStdString();
-      EXPECT_TRUE(stato_di(lasciata, op) == dopo) << dove << ": run again, "
-                                                  << differenze(stato_di(lasciata, op), dopo).toStdString();
-    } else {
-      EXPECT_TRUE(ora == dopo) << dove << ": neither before nor after; " << differenze(ora, prima).toStdString()
-                               << " from before, " << differenze(ora, dopo).toStdString() << " from after";
-    }
-    cartelle.pop_back();
-  }
-}
 
 // A list that does not read whole after a creation, a year opening or a
 // duplication killed before each of its file steps: cut, a byte changed,

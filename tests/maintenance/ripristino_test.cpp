@@ -15,6 +15,7 @@
 
 #include "ambiente_manutenzione.h"
 #include "core/record/moduli.h"
+#include "core/record/scadenze.h"
 #include "maintenance/backup.h"
 #include "maintenance/ripristino.h"
 #include "maintenance/zip_backup.h"
@@ -1493,31 +1494,86 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 
+// A restore of files kept in the earlier key order: the start's notices,
+// a file's order, the program started again.
+class RipristinoTenuti : public Ripristino {
+ protected:
+  // The start's notices of files kept in the earlier order, as shown.
+  QStringList non_convertiti() const {
+    QStringList out;
+    for (const auto& m : msg.mostrati)
+      if (m.testo.contains("non è stato convertito al nuovo ordine dei nomi")) out << m.testo;
+    return out;
+  }
+  static QByteArray versione(const QString& file) {
+    sqlite3* db = nullptr;
+    QByteArray v = "(non si apre)";
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        v = QByteArray::number(sqlite3_column_int(st, 0));
+      sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return v;
+  }
+  // The program closed and started again on `cartella`, the company list
+  // open, nothing chosen.
+  void avvia(const QString& cartella) {
+    vmx::chiudi_tutto();
+    azzera_globali();
+    dir_dati = cartella;
+    msg.mostrati.clear();
+    ASSERT_TRUE(apri_archivi_globali());
+  }
+  // A backup of "Prova srl" 2025 named `nome` in the backups' folder: its zip.
+  QString backup_prova(const QString& nome) const {
+    RichiestaBackup b;
+    b.azienda = "Prova srl";
+    b.anno = "2025";
+    b.nome = nome;
+    b.cartella = destinazione;
+    EXPECT_EQ(esegui_backup(b).esito, EsitoBackup::Fatto);
+    return destinazione + "/" + nome + ".zip";
+  }
+  // The notice names `file` and each of `valori`, or nothing is told.
+  void detto_file(const QStringList& detti, const QString& file, const QStringList& valori) const {
+    if (valori.isEmpty()) {
+      EXPECT_TRUE(detti.isEmpty()) << detti.join('\n').toStdString();
+      return;
+    }
+    ASSERT_EQ(detti.size(), 1) << detti.join('\n').toStdString();
+    EXPECT_TRUE(detti[0].startsWith("Il file " + QDir::toNativeSeparators(file) +
+                                    " non è stato convertito al nuovo ordine dei nomi"))
+        << detti[0].toStdString();
+    for (const QString& v : valori) EXPECT_TRUE(detti[0].contains(v)) << detti[0].toStdString();
+    EXPECT_TRUE(detti[0].contains("Il file continua a funzionare con l'ordine precedente")) << detti[0].toStdString();
+  }
+};
+
 // Two records that the key order of the earlier versions kept apart and the
 // current one would take for one: "Prova srl" (AB) and "PROVA SRL" (AC) in
 // the company list, the VAT codes "a1" and "A1", in a backup of that order
-// restored with Check1, or in a live company list of that order (not
-// converted at the start for them) that the restore keeps. The restore is
-// refused before anything moves, naming the records, where they are and
-// what to do; the data folder (but the copy of the live list it keeps
-// first, "tmpdataz") and the backup stay as they were, and the company list
-// holds both companies apart. The control rows: names and codes that differ
-// in more, restored; the names in other letters in the backup restored
-// without Check1, which leaves the backup's list out.
+// restored with Check1 over a live list of the current order, or in a live
+// company list of that order (not converted at the start for them) that the
+// restore keeps. The restore is done and never makes them one: the company
+// list's file comes in kept in its earlier order, told after "Ripristino
+// effettuato" with the start's notice naming the records, each company and
+// code found by its own name. The control rows: names and codes that differ
+// in more, restored of the current order; the names in other letters in the
+// backup restored without Check1, which leaves the backup's list out.
 struct CasoNomiUguali {
   const char* nome;
   const char* altra;      // the name of the company AC beside "Prova srl" (AB)
   const char* codici[2];  // two VAT codes beside each other
   bool vivo;              // in the live company list of the earlier order; else in the backup
   bool con_dataz;
-  const char* nominati;   // the records named; empty: restored
+  const char* nominati;   // the records kept apart, as the notice names them; empty: none
 };
 
 void PrintTo(const CasoNomiUguali& c, std::ostream* os) { *os << c.nome; }
 
-class RipristinoNomiUguali : public Ripristino, public ::testing::WithParamInterface<CasoNomiUguali> {
- protected:
-};
+class RipristinoNomiUguali : public RipristinoTenuti, public ::testing::WithParamInterface<CasoNomiUguali> {};
 
 TEST_P(RipristinoNomiUguali, TwoRecordsAreNeverMadeOne) {
   const CasoNomiUguali c = GetParam();
@@ -1537,83 +1593,39 @@ TEST_P(RipristinoNomiUguali, TwoRecordsAreNeverMadeOne) {
     rinomina_azienda(ac, c.altra);
     ASSERT_NO_FATAL_FAILURE(codice_iva("23", c.codici[0]));
     ASSERT_NO_FATAL_FAILURE(codice_iva("24", c.codici[1]));
-    RichiestaBackup b;
-    b.azienda = "Prova srl";
-    b.anno = "2025";
-    b.nome = "Backup nomi";
-    b.cartella = destinazione;
-    ASSERT_EQ(esegui_backup(b).esito, EsitoBackup::Fatto);
+    const QString fatto = backup_prova("Backup nomi");
+    ASSERT_FALSE(HasFailure());
     da_ripristinare = destinazione + "/Backup nomi precedente.zip";
-    ASSERT_NO_FATAL_FAILURE(backup_di_ordine_precedente(destinazione + "/Backup nomi.zip", da_ripristinare,
+    ASSERT_NO_FATAL_FAILURE(backup_di_ordine_precedente(fatto, da_ripristinare,
                                                         QString::fromUtf8(prefisso), true));
     rinomina_azienda(ac, "Altra srl");
     ASSERT_NO_FATAL_FAILURE(codice_iva("23", "x1"));
     ASSERT_NO_FATAL_FAILURE(codice_iva("24", "y1"));
   }
   const QByteArray backup = contenuto_file(da_ripristinare);
-  const auto prima = cartella_dati();
-  const std::optional<QStringList> elenco = righe_archivio(dir_dati + "dataz");
   msg.mostrati.clear();
   const RisultatoRipristino esito = ripristina(da_ripristinare, c.con_dataz);
   const QString nominati = QString::fromUtf8(c.nominati);
   EXPECT_EQ(contenuto_file(da_ripristinare), backup);
-  if (nominati.isEmpty()) {
-    ASSERT_EQ(esito.esito, EsitoRipristino::Fatto) << esito.motivo.toStdString();
-    EXPECT_TRUE(mostrato("Ripristino effettuato"));
-    // Each company and code found by its own name, apart.
-    const bool lista_del_backup = c.con_dataz;
-    EXPECT_EQ(nome_azienda(ac), lista_del_backup ? c.altra : "Altra srl");
-    ASSERT_TRUE(conferma_scelta(lista_del_backup ? c.altra : "Altra srl", "2025", {}));
+  ASSERT_EQ(esito.esito, EsitoRipristino::Fatto) << esito.motivo.toStdString();
+  EXPECT_TRUE(mostrato("Ripristino effettuato"));
+  ASSERT_NO_FATAL_FAILURE(detto_file(non_convertiti(), dir_dati + "comune.db",
+                                     nominati.isEmpty() ? QStringList() : QStringList{nominati}));
+  EXPECT_EQ(versione(dir_dati + "comune.db"), nominati.isEmpty() ? "1" : "0");
+  // Each company and code found by its own name, apart: the list the
+  // backup's with Check1 (made before AC, for the live list's rows), else
+  // the live one.
+  if (!c.vivo || !c.con_dataz) {
+    const char* altra = c.con_dataz ? c.altra : c.vivo ? c.altra : "Altra srl";
+    EXPECT_EQ(nome_azienda(ac), altra);
+    ASSERT_TRUE(conferma_scelta(altra, "2025", {}));
     EXPECT_EQ(cod_azienda, ac);
-    ASSERT_TRUE(conferma_scelta("Prova srl", "2025", {}));
-    EXPECT_EQ(cod_azienda, codice);
-    EXPECT_EQ(slot_iva(c.codici[0]), "23");
-    EXPECT_EQ(slot_iva(c.codici[1]), "24");
-    return;
   }
-  EXPECT_EQ(esito.esito, EsitoRipristino::NonFatto);
-  EXPECT_TRUE(mostrato("Il ripristino non è stato effettuato"));
-  EXPECT_FALSE(mostrato("Ripristino effettuato"));
-  const QString motivo = esito.motivo;
-  EXPECT_TRUE(motivo.startsWith("Il ripristino non è possibile: con il nuovo ordine dei nomi, che non distingue le "
-                                "lettere maiuscole dalle minuscole (neppure quelle accentate), diventerebbero uno "
-                                "solo\n"))
-      << motivo.toStdString();
-  EXPECT_TRUE(motivo.contains(nominati)) << motivo.toStdString();
-  if (c.vivo) {
-    EXPECT_TRUE(motivo.contains("nel file " + QDir::toNativeSeparators(dir_dati + "comune.db") + ", "))
-        << motivo.toStdString();
-    EXPECT_TRUE(motivo.endsWith("\nCambiare il nome (o il codice) di uno dei due, o di tutti tranne uno dove sono più "
-                                "di due, in modo che non differiscano solo per maiuscole e minuscole, e ripetere il "
-                                "ripristino."))
-        << motivo.toStdString();
-  } else {
-    EXPECT_TRUE(motivo.contains("nel backup, archivio comune.db, ")) << motivo.toStdString();
-    EXPECT_TRUE(motivo.contains("\nPer ripristinare questo backup cambiare il nome (o il codice) di uno dei due nei "
-                                "dati da cui è stato fatto, in modo che non differiscano solo per maiuscole e "
-                                "minuscole, fare un nuovo backup e ripetere il ripristino."))
-        << motivo.toStdString();
-    EXPECT_EQ(motivo.endsWith(" Oppure ripetere il ripristino senza ripristinare i dati dell'elenco aziende: "
-                              "l'elenco resterà quello attuale."),
-              QString(c.altra) == "PROVA SRL")
-        << motivo.toStdString();
-  }
-  // Nothing moved: every file as it was but the live list's copy, the list
-  // itself as it was.
-  auto senza_elenco = [](std::map<QString, QByteArray> m) {
-    m.erase("comune.db");
-    m.erase("comune.db-journal");
-    return m;
-  };
-  EXPECT_EQ(senza_elenco(cartella_dati()), senza_elenco(prima));
-  EXPECT_EQ(righe_archivio(dir_dati + "dataz"), elenco);
-  EXPECT_TRUE(QDir(dir_dati).entryList({".ripristino-*", ".sostituzioni-tarvo"}, QDir::Files | QDir::Dirs | QDir::Hidden)
-                  .isEmpty());
   ASSERT_TRUE(conferma_scelta("Prova srl", "2025", {}));
   EXPECT_EQ(cod_azienda, codice);
-  if (c.vivo) {
-    ASSERT_TRUE(conferma_scelta(c.altra, "2025", {}));
-    EXPECT_EQ(cod_azienda, ac);
+  if (!c.vivo) {
+    EXPECT_EQ(slot_iva(c.codici[0]), "23");
+    EXPECT_EQ(slot_iva(c.codici[1]), "24");
   }
 }
 
@@ -1652,50 +1664,14 @@ struct CasoAnnoTenuto {
 
 void PrintTo(const CasoAnnoTenuto& c, std::ostream* os) { *os << c.nome; }
 
-class RipristinoAnnoTenuto : public Ripristino, public ::testing::WithParamInterface<CasoAnnoTenuto> {
+class RipristinoAnnoTenuto : public RipristinoTenuti, public ::testing::WithParamInterface<CasoAnnoTenuto> {
  protected:
-  // The start's notices of files kept in the earlier order, as shown.
-  QStringList non_convertiti() const {
-    QStringList out;
-    for (const auto& m : msg.mostrati)
-      if (m.testo.contains("non è stato convertito al nuovo ordine dei nomi")) out << m.testo;
-    return out;
-  }
-  static QByteArray versione(const QString& file) {
-    sqlite3* db = nullptr;
-    QByteArray v = "(non si apre)";
-    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-      sqlite3_stmt* st = nullptr;
-      if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        v = QByteArray::number(sqlite3_column_int(st, 0));
-      sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return v;
-  }
-  // The program closed and started again on `cartella`, the company list
-  // open, nothing chosen.
-  void avvia(const QString& cartella) {
-    vmx::chiudi_tutto();
-    azzera_globali();
-    dir_dati = cartella;
-    msg.mostrati.clear();
-    ASSERT_TRUE(apri_archivi_globali());
-  }
   // The notice names `file` and both accounts, or nothing is told.
   void detto(const QStringList& detti, const QString& file, const CasoAnnoTenuto& c) const {
-    if (!c.tenuto) {
-      EXPECT_TRUE(detti.isEmpty()) << detti.join('\n').toStdString();
-      return;
-    }
-    ASSERT_EQ(detti.size(), 1) << detti.join('\n').toStdString();
-    EXPECT_TRUE(detti[0].startsWith("Il file " + QDir::toNativeSeparators(file) +
-                                    " non è stato convertito al nuovo ordine dei nomi"))
-        << detti[0].toStdString();
-    for (int i = 0; i < 2; ++i)
-      EXPECT_TRUE(detti[0].contains(QString("\"%1\" (codice 0010%2)").arg(QString::fromUtf8(c.conti[i])).arg(i + 1)))
-          << detti[0].toStdString();
-    EXPECT_TRUE(detti[0].contains("Il file continua a funzionare con l'ordine precedente")) << detti[0].toStdString();
+    QStringList valori;
+    for (int i = 0; c.tenuto && i < 2; ++i)
+      valori << QString("\"%1\" (codice 0010%2)").arg(QString::fromUtf8(c.conti[i])).arg(i + 1);
+    detto_file(detti, file, valori);
   }
   // Each account of the working chart found by its own name.
   void trovati(const CasoAnnoTenuto& c) const {
@@ -1726,13 +1702,8 @@ TEST_P(RipristinoAnnoTenuto, ItsBackupRestoresWhereNothingIsThereToMergeItWith) 
   ASSERT_TRUE(conferma_scelta("Prova srl", "2025", {}));
   ASSERT_NO_FATAL_FAILURE(detto(non_convertiti(), dati + anno, c));
   ASSERT_EQ(versione(dati + anno), c.tenuto ? "0" : "1");
-  RichiestaBackup b;
-  b.azienda = "Prova srl";
-  b.anno = "2025";
-  b.nome = "Anno tenuto";
-  b.cartella = destinazione;
-  ASSERT_EQ(esegui_backup(b).esito, EsitoBackup::Fatto);
-  const QString tenuto = destinazione + "/Anno tenuto.zip";
+  const QString tenuto = backup_prova("Anno tenuto");
+  ASSERT_FALSE(HasFailure());
 
   // Into another folder, empty: the file kept, told.
   {
@@ -1793,7 +1764,160 @@ TEST_P(RipristinoAnnoTenuto, ItsBackupRestoresWhereNothingIsThereToMergeItWith) 
     ASSERT_NO_FATAL_FAILURE(trovati(c));
     EXPECT_EQ(versione(dati + anno), c.tenuto ? "0" : "1");
   }
+
+  // Over the year's file damaged (its head written over), answered "Sì":
+  // replaced whole by the backup's, the same; the damaged file kept aside.
+  {
+    SCOPED_TRACE("over the year damaged");
+    vmx::chiudi_tutto();
+    ASSERT_NO_FATAL_FAILURE(danneggia(dati + anno, Danno::Testata));
+    const QByteArray guasto = contenuto_file(dati + anno);
+    ASSERT_NO_FATAL_FAILURE(avvia(dati));
+    ASSERT_TRUE(conferma_scelta("Altra srl", "2025", {}));
+    msg.mostrati.clear();
+    msg.rispondi(RISPOSTA_SI);
+    const RisultatoRipristino esito = ripristina(tenuto);
+    ASSERT_EQ(esito.esito, EsitoRipristino::Fatto) << esito.motivo.toStdString();
+    ASSERT_TRUE(mostrato("Ripristino effettuato"));
+    ASSERT_NO_FATAL_FAILURE(detto(non_convertiti(), dati + anno, c));
+    EXPECT_EQ(contenuto_file(dati + anno + ".danneggiato"), guasto);
+    EXPECT_EQ(versione(dati + anno), c.tenuto ? "0" : "1");
+    ASSERT_TRUE(conferma_scelta("Prova srl", "2025", {}));
+    ASSERT_NO_FATAL_FAILURE(trovati(c));
+  }
+
+  // Over the live year after one of the two was renamed (the start then
+  // converted it): every archive of the live file replaced, the same.
+  {
+    SCOPED_TRACE("after the pair was renamed");
+    ASSERT_NO_FATAL_FAILURE(conto("00102", "Rinominato"));
+    ASSERT_NO_FATAL_FAILURE(avvia(dati));
+    ASSERT_TRUE(conferma_scelta("Prova srl", "2025", {}));
+    ASSERT_EQ(versione(dati + anno), "1");
+    msg.mostrati.clear();
+    const RisultatoRipristino esito = ripristina(tenuto);
+    ASSERT_EQ(esito.esito, EsitoRipristino::Fatto) << esito.motivo.toStdString();
+    ASSERT_TRUE(mostrato("Ripristino effettuato"));
+    ASSERT_NO_FATAL_FAILURE(detto(non_convertiti(), dati + anno, c));
+    EXPECT_EQ(versione(dati + anno), c.tenuto ? "0" : "1");
+    ASSERT_NO_FATAL_FAILURE(trovati(c));
+  }
 }
+
+// A company list's file ("comune.db") kept in the earlier key order at the
+// start, since its VAT codes ("q1" and "Q1", "è1" and "È1") or its payment
+// conditions ("Pag q" and "PAG Q") hold two records that order keeps apart
+// and the current one would make one: its backup restores into the data
+// folder over the same live data (which holds the same pair), with Check1
+// and without, after the year's file was lost, and after one of the two
+// was renamed in the live data (the start then converted it), with Check1
+// and without. The file comes back kept in its earlier order, told after
+// "Ripristino effettuato" with the start's notice, each record found by
+// its own value. The controls: two values that differ in more, restored of
+// the current order with no notice.
+struct CasoComuneTenuto {
+  const char* nome;
+  bool iva;              // VAT codes; else payment conditions
+  const char* valori[2];
+  bool tenuto;
+};
+
+void PrintTo(const CasoComuneTenuto& c, std::ostream* os) { *os << c.nome; }
+
+class RipristinoComuneTenuto : public RipristinoTenuti, public ::testing::WithParamInterface<CasoComuneTenuto> {
+ protected:
+  static QString slot(const CasoComuneTenuto& c, int i) {
+    return c.iva ? QString::number(23 + i) : QString("090%1").arg(i + 1);
+  }
+  static void scrivi_valore(const CasoComuneTenuto& c, int i, const QString& valore) {
+    if (c.iva) {
+      ASSERT_NO_FATAL_FAILURE(codice_iva(slot(c, i), valore));
+      return;
+    }
+    RecCodicePagamento r;
+    r.descrizione = valore;
+    vmx::Handle h = 0;
+    ASSERT_EQ(vmx::VmxOpen(dir_dati + "cpag", 0, 3, h, QString()), vmx::OK);
+    const vmx::Status st = scrivi(h, slot(c, i), r, vmx::PUT_SOSTITUISCI);
+    (void)vmx::VmxClose(h);
+    ASSERT_EQ(st, vmx::OK);
+  }
+  // The record the key finds for `valore`: its slot.
+  static QString trovato(const CasoComuneTenuto& c, const QString& valore) {
+    if (c.iva) return slot_iva(valore);
+    RecCodicePagamento r;
+    QString s;
+    vmx::Handle h = 0;
+    if (vmx::VmxOpen(dir_dati + "cpag", 0, 3, h, QString()) != vmx::OK) return "(non si apre)";
+    const vmx::Status st = leggi(h, 1, vmx::GET_UGUALE, valore, r, &s);
+    (void)vmx::VmxClose(h);
+    return st == vmx::OK ? s : QString("(non trovata)");
+  }
+};
+
+TEST_P(RipristinoComuneTenuto, ItsBackupRestoresOverTheLiveDataWhereverNothingWouldBecomeOne) {
+  const CasoComuneTenuto c = GetParam();
+  const QString dati = dir_dati;
+  const QString comune = dati + "comune.db", anno = dati + "2025" + codice + ".db";
+  QStringList valori;
+  for (int i = 0; i < 2; ++i) {
+    valori << QString::fromUtf8(c.valori[i]);
+    ASSERT_NO_FATAL_FAILURE(scrivi_valore(c, i, valori[i]));
+  }
+  vmx::chiudi_tutto();
+  ASSERT_TRUE(al_ordine_precedente_come_scritti(comune));
+  ASSERT_NO_FATAL_FAILURE(avvia(dati));
+  ASSERT_EQ(versione(comune), c.tenuto ? "0" : "1");
+  const QString tenuto = backup_prova("Comune tenuto");
+  ASSERT_FALSE(HasFailure());
+  QStringList detti;
+  for (const QString& v : valori)
+    if (c.tenuto) detti << "\"" + v + "\"";
+  struct Dove {
+    const char* nome;
+    bool con_dataz;
+    bool anno_perso;
+    bool rinominato;  // one of the two renamed in the live data first
+  };
+  const Dove dove[] = {
+      {"over the live data, with Check1", true, false, false},
+      {"over the live data, without Check1", false, false, false},
+      {"after the year's file was lost", true, true, false},
+      {"after the pair was renamed, with Check1", true, false, true},
+      {"after the pair was renamed, without Check1", false, false, true},
+  };
+  for (const Dove& d : dove) {
+    SCOPED_TRACE(d.nome);
+    if (d.anno_perso) {
+      vmx::chiudi_tutto();
+      ASSERT_TRUE(QFile::remove(anno));
+      ASSERT_NO_FATAL_FAILURE(avvia(dati));
+    }
+    if (d.rinominato) {
+      ASSERT_NO_FATAL_FAILURE(scrivi_valore(c, 1, valori[1] + " bis"));
+      ASSERT_NO_FATAL_FAILURE(avvia(dati));
+      ASSERT_EQ(versione(comune), "1");
+    }
+    msg.mostrati.clear();
+    const RisultatoRipristino esito = ripristina(tenuto, d.con_dataz);
+    ASSERT_EQ(esito.esito, EsitoRipristino::Fatto) << esito.motivo.toStdString();
+    ASSERT_TRUE(mostrato("Ripristino effettuato"));
+    ASSERT_NO_FATAL_FAILURE(detto_file(non_convertiti(), comune, detti));
+    EXPECT_EQ(versione(comune), c.tenuto ? "0" : "1");
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(trovato(c, valori[i]), slot(c, i)) << valori[i].toStdString();
+    ASSERT_TRUE(conferma_scelta("Prova srl", "2025", {}));
+    EXPECT_EQ(nome_conto("00100"), "Affitti passivi");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, RipristinoComuneTenuto,
+    ::testing::Values(CasoComuneTenuto{"CodiciIva", true, {"q1", "Q1"}, true},
+                      CasoComuneTenuto{"CodiciAccentati", true, {"è1", "È1"}, true},
+                      CasoComuneTenuto{"CondizioniDiPagamento", false, {"Pag q", "PAG Q"}, true},
+                      CasoComuneTenuto{"CodiciDiversi", true, {"q1", "r1"}, false},
+                      CasoComuneTenuto{"CondizioniDiverse", false, {"Pag q", "PAG R"}, false}),
+    [](const ::testing::TestParamInfo<CasoComuneTenuto>& i) { return std::string(i.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(Casi, RipristinoAnnoTenuto,
                          ::testing::Values(CasoAnnoTenuto{"NomiInAltreLettere", {"Cassa", "CASSA"}, true},

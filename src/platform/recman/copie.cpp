@@ -205,20 +205,18 @@ int porta_all_ordine_corrente(const ConnessioneFile& c, std::vector<ChiaviUguali
   return rc;
 }
 
-// Whether merging `sostituti` into `origine` gives `sostituti` itself: the
-// same order of key columns, every table of `origine` replaced by its
-// namesake (none of them kept as excluded) and no table of `sostituti`
-// left out. False when either does not read.
+// Whether merging `sostituti` into `origine` gives `sostituti` itself,
+// whatever the order of either's key columns: every table of `origine`
+// replaced by its namesake (none of them kept as excluded) and no table of
+// `sostituti` left out. False when either does not read.
 bool sostituisce_tutto(const QString& origine, const QString& sostituti, const QStringList& esclusi) {
   const ConnessioneFile vivo(origine, false);
   const ConnessioneFile nuovo(sostituti, false);
   if (!vivo.aperta() || !nuovo.aperta()) return false;
-  int e1 = SQLITE_OK, e2 = SQLITE_OK, e3 = SQLITE_OK, e4 = SQLITE_OK;
-  const QStringList v1 = vivo.testi("PRAGMA main.user_version", QString(), &e1);
-  const QStringList v2 = nuovo.testi("PRAGMA main.user_version", QString(), &e2);
-  const QStringList tabelle_vive = tabelle_di(vivo, &e3);
-  const QStringList tabelle_nuove = tabelle_di(nuovo, &e4);
-  if (e1 != SQLITE_OK || e2 != SQLITE_OK || e3 != SQLITE_OK || e4 != SQLITE_OK || v1 != v2) return false;
+  int e1 = SQLITE_OK, e2 = SQLITE_OK;
+  const QStringList tabelle_vive = tabelle_di(vivo, &e1);
+  const QStringList tabelle_nuove = tabelle_di(nuovo, &e2);
+  if (e1 != SQLITE_OK || e2 != SQLITE_OK) return false;
   for (const QString& t : tabelle_nuove)
     if (esclusi.contains(t, Qt::CaseInsensitive)) return false;
   for (const QString& t : tabelle_vive)
@@ -400,31 +398,41 @@ Status copia_file(const QString& da, const QString& a) {
 
 }  // namespace
 
-Status unisci_database(const QString& origine, const QString& sostituti, const QString& destinazione,
-                       const QStringList& esclusi, LetturaFallita* lettura, std::vector<ChiaviUguali>* uguali,
-                       std::vector<ChiaviUguali>* tenute) {
-  if (origine.isEmpty() || sostituisce_tutto(origine, sostituti, esclusi)) {
-    if (const Status st = copia_file(sostituti, destinazione); st != OK) return st;
-    // A file of the earlier key order comes in of the current one; where
-    // that would make records of an own key one, it stays whole in its
-    // earlier order (its rewrite rolled back), as an attach keeps it:
-    // nothing is merged into it.
-    int rc = SQLITE_OK;
-    std::vector<ChiaviUguali> trovate;
-    {
-      const ConnessioneFile c(destinazione, Modo::Esistente);
-      rc = c.rc == SQLITE_OK ? porta_all_ordine_corrente(c, trovate) : c.rc;
-    }
-    if (rc == CHIAVI_PROPRIE_UGUALI) {
-      nomina_uguali(trovate, sostituti, tenute);
-      rc = SQLITE_OK;
-    }
-    nomina_uguali(trovate, sostituti, uguali);
-    (void)tarvo::rimuovi_file(destinazione + ".lck");  // ammesso: a lock file holds no data, and is used again as it is
-    if (rc == SQLITE_OK) return OK;
-    (void)rimuovi_database(destinazione);  // ammesso: the failure is answered; a copy left is never taken for a done one
-    return stato_sqlite(rc) == OK ? DISCO : stato_sqlite(rc);
+namespace {
+
+// Brings the archives `archivi` of the destination `c`, of the current
+// order, back to the earlier one (inside its open transaction), each with
+// its field list as its catalogue holds it.
+int al_precedente(const ConnessioneFile& c, const QStringList& archivi) {
+  int rc = SQLITE_OK;
+  for (const QString& t : archivi) {
+    const QStringList campi = c.testi("SELECT campi FROM main.\"_archivi\" WHERE tabella = ?1", t, &rc);
+    if (rc == SQLITE_OK) rc = riporta_archivio_precedente(c.db, QStringLiteral("main"), t, campi.value(0));
+    if (rc != SQLITE_OK) break;
   }
+  return rc;
+}
+
+// The records of the destination `c` that it keeps apart in its earlier
+// order, each group named with the file it came from: `sostituti` for the
+// archives of `dal_backup`, else `altro` (inside its open transaction).
+int gruppi_tenuti(const ConnessioneFile& c, const QStringList& dal_backup, const QString& sostituti,
+                  const QString& altro, std::vector<ChiaviUguali>& gruppi) {
+  std::vector<ChiaviUguali> trovate;
+  const int rc = cerca_chiavi_uguali_schema(c.db, QStringLiteral("main"), trovate);
+  for (ChiaviUguali& u : trovate) u.file = dal_backup.contains(u.tabella, Qt::CaseInsensitive) ? sostituti : altro;
+  gruppi.insert(gruppi.end(), trovate.begin(), trovate.end());
+  return rc == CHIAVI_PROPRIE_UGUALI ? SQLITE_OK : rc;
+}
+
+// The merge of unisci_database over a copy of `origine`: of the current
+// order (CHIAVI_UGUALI, nothing built, where it would make records one), or
+// with `tenere` kept in the earlier order, every archive as that order
+// writes it (those of a file of the current order brought back to it), the
+// groups of records it keeps apart in `gruppi`.
+Status unisci_su_copia(const QString& origine, const QString& sostituti, const QString& destinazione,
+                       const QStringList& esclusi, bool tenere, LetturaFallita* lettura,
+                       std::vector<ChiaviUguali>& gruppi) {
   if (const Status st = copia_database(origine, destinazione, {}, {}, lettura); st != OK) return st;
   int rc = SQLITE_OK;
   {
@@ -442,7 +450,7 @@ Status unisci_database(const QString& origine, const QString& sostituti, const Q
     // file's copy keeps are brought to the current one first, and each
     // archive of `sostituti` of that order as it comes in. The records an
     // own key would make one are named with the file that holds them, and
-    // nothing is built.
+    // nothing is built. Kept, each comes in as the earlier order writes it.
     bool vivo_precedente = false, sostituti_precedenti = false;
     if (rc == SQLITE_OK) rc = ordine_precedente(c.db, QStringLiteral("main"), vivo_precedente);
     if (rc == SQLITE_OK) rc = ordine_precedente(c.db, QStringLiteral("sostituti"), sostituti_precedenti);
@@ -451,12 +459,16 @@ Status unisci_database(const QString& origine, const QString& sostituti, const Q
     QStringList sostituiti;
     for (const QString& t : archivi)
       if (!esclusi.contains(t, Qt::CaseInsensitive)) sostituiti << t;
+    QStringList dal_vivo;  // the live file's archives the merge keeps
+    if (rc == SQLITE_OK)
+      for (const QString& t : archivi_di(c, "main", &rc))
+        if (!sostituiti.contains(t, Qt::CaseInsensitive)) dal_vivo << t;
     if (rc == SQLITE_OK) rc = c.esegui("BEGIN IMMEDIATE");
     std::vector<ChiaviUguali> trovate;
-    if (rc == SQLITE_OK && vivo_precedente) {
+    if (rc == SQLITE_OK && vivo_precedente && !tenere) {
       rc = riordina_schema(c.db, QStringLiteral("main"), trovate, sostituiti);
-      nomina_uguali(trovate, origine, uguali);
     }
+    if (rc == SQLITE_OK && !vivo_precedente && tenere) rc = al_precedente(c, dal_vivo);
     for (const QString& t : sostituiti) {
       if (rc != SQLITE_OK) break;
       rc = c.esegui("DROP TABLE IF EXISTS main." + tra_virgolette(t));
@@ -476,14 +488,16 @@ Status unisci_database(const QString& origine, const QString& sostituti, const Q
       if (rc == SQLITE_OK)
         rc = c.esegui("INSERT OR REPLACE INTO main.\"_archivi\" SELECT * FROM sostituti.\"_archivi\" WHERE tabella = " +
                       lit);
-      if (rc == SQLITE_OK && sostituti_precedenti) {
+      if (rc == SQLITE_OK && sostituti_precedenti && !tenere) {
         const QStringList campi = c.testi("SELECT campi FROM sostituti.\"_archivi\" WHERE tabella = ?1", t, &rc);
         if (rc == SQLITE_OK) rc = riordina_archivio(c.db, QStringLiteral("main"), t, campi.value(0), trovate);
-        nomina_uguali(trovate, sostituti, uguali);
       }
+      if (rc == SQLITE_OK && !sostituti_precedenti && tenere) rc = al_precedente(c, {t});
     }
-    // Every archive of the file is now of the current order.
-    if (rc == SQLITE_OK) rc = c.esegui(QString("PRAGMA main.user_version = %1").arg(ORDINE_SENZA_MAIUSCOLE));
+    // Every archive of the file is now of one order, the file marked so.
+    if (rc == SQLITE_OK)
+      rc = c.esegui(QString("PRAGMA main.user_version = %1").arg(tenere ? 0 : ORDINE_SENZA_MAIUSCOLE));
+    if (rc == SQLITE_OK && tenere) rc = gruppi_tenuti(c, sostituiti, sostituti, origine, gruppi);
     if (rc == SQLITE_OK) rc = c.esegui("COMMIT");
     if (rc != SQLITE_OK) c.esegui("ROLLBACK");
     c.esegui("DETACH DATABASE sostituti");
@@ -498,6 +512,40 @@ Status unisci_database(const QString& origine, const QString& sostituti, const Q
     return stato_sqlite(rc);
   }
   return OK;
+}
+
+}  // namespace
+
+Status unisci_database(const QString& origine, const QString& sostituti, const QString& destinazione,
+                       const QStringList& esclusi, LetturaFallita* lettura, std::vector<ChiaviUguali>* tenute) {
+  if (origine.isEmpty() || sostituisce_tutto(origine, sostituti, esclusi)) {
+    if (const Status st = copia_file(sostituti, destinazione); st != OK) return st;
+    // A file of the earlier key order comes in of the current one; where
+    // that would make records of an own key one, it stays whole in its
+    // earlier order (its rewrite rolled back), as an attach keeps it:
+    // nothing is merged into it.
+    int rc = SQLITE_OK;
+    std::vector<ChiaviUguali> trovate;
+    {
+      const ConnessioneFile c(destinazione, Modo::Esistente);
+      rc = c.rc == SQLITE_OK ? porta_all_ordine_corrente(c, trovate) : c.rc;
+    }
+    if (rc == CHIAVI_PROPRIE_UGUALI) {
+      nomina_uguali(trovate, sostituti, tenute);
+      rc = SQLITE_OK;
+    }
+    (void)tarvo::rimuovi_file(destinazione + ".lck");  // ammesso: a lock file holds no data, and is used again as it is
+    if (rc == SQLITE_OK) return OK;
+    (void)rimuovi_database(destinazione);  // ammesso: the failure is answered; a copy left is never taken for a done one
+    return stato_sqlite(rc) == OK ? DISCO : stato_sqlite(rc);
+  }
+  // Of the current order where nothing would be made one; else kept in the
+  // earlier order.
+  std::vector<ChiaviUguali> gruppi;
+  Status st = unisci_su_copia(origine, sostituti, destinazione, esclusi, false, lettura, gruppi);
+  if (st == CHIAVI_UGUALI) st = unisci_su_copia(origine, sostituti, destinazione, esclusi, true, lettura, gruppi);
+  if (st == OK && tenute) tenute->insert(tenute->end(), gruppi.begin(), gruppi.end());
+  return st;
 }
 
 namespace {
@@ -538,14 +586,16 @@ int copia_righe(const ConnessioneFile& da, const QString& sql, const QString& va
 // Carries the archive `t` of the damaged database `da` into `verso` (inside
 // its open transaction, under a savepoint of its own): its table made again
 // as `da` made it, with its indexes, its rows and its catalogue row, its key
-// columns brought to the current order when `da` is of the earlier one.
+// columns brought to the current order with `riordinare` (`da` of the
+// earlier one), or back to the earlier one with `riportare` (`da` of the
+// current one, `verso` kept in the earlier).
 // `letto` true only when all of it read whole (a field list that does not
 // parse does not); otherwise `verso` is as it was. The answer is SQLite's
 // code of a write of `verso` that failed (SQLITE_OK otherwise), or
 // CHIAVI_PROPRIE_UGUALI when an own key holds records that the current
 // order would make one, named in `uguali` (`verso` as it was).
 int porta_archivio(const ConnessioneFile& da, const ConnessioneFile& verso, const QString& t, bool riordinare,
-                   bool& letto, std::vector<ChiaviUguali>& uguali) {
+                   bool riportare, bool& letto, std::vector<ChiaviUguali>& uguali) {
   letto = false;
   int rl = SQLITE_OK;
   const QStringList ddl = da.testi(
@@ -562,9 +612,11 @@ int porta_archivio(const ConnessioneFile& da, const ConnessioneFile& verso, cons
   if (rc == SQLITE_OK) rc = copia_righe(da, "SELECT * FROM main." + q, QString(), verso, q, rl);
   if (rc == SQLITE_OK && rl == SQLITE_OK)
     rc = copia_righe(da, "SELECT * FROM main.\"_archivi\" WHERE tabella = ?1", t, verso, "\"_archivi\"", rl);
-  if (rc == SQLITE_OK && rl == SQLITE_OK && riordinare) {
+  if (rc == SQLITE_OK && rl == SQLITE_OK && (riordinare || riportare)) {
     const QStringList campi = verso.testi("SELECT campi FROM main.\"_archivi\" WHERE tabella = ?1", t, &rc);
-    if (rc == SQLITE_OK) rc = riordina_archivio(verso.db, QStringLiteral("main"), t, campi.value(0), uguali);
+    if (rc == SQLITE_OK)
+      rc = riordinare ? riordina_archivio(verso.db, QStringLiteral("main"), t, campi.value(0), uguali)
+                      : riporta_archivio_precedente(verso.db, QStringLiteral("main"), t, campi.value(0));
     if (rc == CAMPI_NON_VALIDI) {
       rc = SQLITE_OK;
       rl = CAMPI_NON_VALIDI;
@@ -581,12 +633,14 @@ int porta_archivio(const ConnessioneFile& da, const ConnessioneFile& verso, cons
   return rc != SQLITE_OK ? rc : indietro != SQLITE_OK ? indietro : chiuso;
 }
 
-}  // namespace
-
-Status ricostruisci_database(const QString& danneggiato, const QString& sostituti, const QString& destinazione,
-                             const QStringList& esclusi, Ricostruzione& esito,
-                             const std::vector<std::pair<QString, QString>>& riserve,
-                             std::vector<ChiaviUguali>* uguali) {
+// The rebuild of ricostruisci_database: of the current order (CHIAVI_UGUALI,
+// nothing built, where it would make records one), or with `tenere` kept in
+// the earlier order (the backup's copy and each archive carried as that
+// order writes them), the groups of records it keeps apart in `tenute`.
+Status ricostruisci_in(const QString& danneggiato, const QString& sostituti, const QString& destinazione,
+                       const QStringList& esclusi, Ricostruzione& esito,
+                       const std::vector<std::pair<QString, QString>>& riserve, bool tenere,
+                       std::vector<ChiaviUguali>& tenute) {
   esito = {};
   std::vector<ChiaviUguali> trovate;
   if (const Status st = copia_file(sostituti, destinazione); st != OK) return st;
@@ -596,10 +650,20 @@ Status ricostruisci_database(const QString& danneggiato, const QString& sostitut
     ConnessioneFile verso(destinazione, Modo::Esistente);
     rc = verso.rc;
     // A backup of the earlier key order is brought to the current one, and
-    // so is each archive carried from a damaged file of that order.
-    if (rc == SQLITE_OK) rc = porta_all_ordine_corrente(verso, trovate);
-    nomina_uguali(trovate, sostituti, uguali);
+    // so is each archive carried from a damaged file of that order; kept,
+    // one of the current order is brought back to the earlier one.
+    bool backup_precedente = false;
+    if (rc == SQLITE_OK && tenere) rc = ordine_precedente(verso.db, QStringLiteral("main"), backup_precedente);
+    if (rc == SQLITE_OK && !tenere) rc = porta_all_ordine_corrente(verso, trovate);
     const QStringList nuovi = rc == SQLITE_OK ? archivi_di(verso, "main", &rc) : QStringList();
+    if (rc == SQLITE_OK && tenere) {
+      rc = verso.esegui("BEGIN IMMEDIATE");
+      if (rc == SQLITE_OK && !backup_precedente) rc = al_precedente(verso, nuovi);
+      if (rc == SQLITE_OK) rc = verso.esegui("PRAGMA main.user_version = 0");
+      if (rc == SQLITE_OK) rc = verso.esegui("COMMIT");
+      // Ignored: a rebuild that failed is removed whole below.
+      if (rc != SQLITE_OK) (void)verso.esegui("ROLLBACK");
+    }
     esito.dal_backup = nuovi;
     // A file of no bytes holds no archive.
     tarvo::DatiPercorso dati;
@@ -629,8 +693,7 @@ Status ricostruisci_database(const QString& danneggiato, const QString& sostitut
             if (rc != SQLITE_OK) break;
             if (!esclusi.contains(t, Qt::CaseInsensitive) && nuovi.contains(t, Qt::CaseInsensitive)) continue;
             bool letto = false;
-            rc = porta_archivio(da, verso, t, precedente, letto, trovate);
-            nomina_uguali(trovate, danneggiato, uguali);
+            rc = porta_archivio(da, verso, t, precedente && !tenere, !precedente && tenere, letto, trovate);
             if (rc != SQLITE_OK) break;
             (letto ? esito.portati : esito.non_letti) << t;
           }
@@ -654,6 +717,11 @@ Status ricostruisci_database(const QString& danneggiato, const QString& sostitut
               rc = verso.esegui("INSERT INTO main." + tra_virgolette(t) + " SELECT * FROM main." + tra_virgolette(riserva));
             if (rc == SQLITE_OK) esito.da_riserva << t;
           }
+          if (rc == SQLITE_OK && tenere) {
+            QStringList dal_backup = nuovi;
+            for (const QString& t : esito.portati) dal_backup.removeAll(t);
+            rc = gruppi_tenuti(verso, dal_backup, sostituti, danneggiato, tenute);
+          }
           if (rc == SQLITE_OK) rc = verso.esegui("COMMIT");
           // Ignored: a rebuild that failed is removed whole below.
           if (rc != SQLITE_OK) (void)verso.esegui("ROLLBACK");
@@ -661,6 +729,9 @@ Status ricostruisci_database(const QString& danneggiato, const QString& sostitut
       }
       turno.sblocca(BYTE_TURNO);
     }
+    // Kept, with nothing carried: the backup's groups.
+    if (rc == SQLITE_OK && stato == OK && tenere && !esito.catalogo)
+      rc = gruppi_tenuti(verso, nuovi, sostituti, danneggiato, tenute);
     for (const QStringList* l : {&esito.portati, &esito.da_riserva})
       for (const QString& t : *l) esito.dal_backup.removeAll(t);
   }
@@ -668,9 +739,25 @@ Status ricostruisci_database(const QString& danneggiato, const QString& sostitut
   if (stato == OK && rc != SQLITE_OK) stato = stato_sqlite(rc) == OK ? SISTEMA : stato_sqlite(rc);
   if (stato != OK) {
     esito = {};
+    tenute.clear();
     (void)rimuovi_database(destinazione);  // ammesso: the failure is answered; a copy left is never taken for a done one
   }
   return stato;
+}
+
+}  // namespace
+
+Status ricostruisci_database(const QString& danneggiato, const QString& sostituti, const QString& destinazione,
+                             const QStringList& esclusi, Ricostruzione& esito,
+                             const std::vector<std::pair<QString, QString>>& riserve,
+                             std::vector<ChiaviUguali>* tenute) {
+  // Of the current order where nothing would be made one; else kept in the
+  // earlier order.
+  std::vector<ChiaviUguali> gruppi;
+  Status st = ricostruisci_in(danneggiato, sostituti, destinazione, esclusi, esito, riserve, false, gruppi);
+  if (st == CHIAVI_UGUALI) st = ricostruisci_in(danneggiato, sostituti, destinazione, esclusi, esito, riserve, true, gruppi);
+  if (st == OK && tenute) tenute->insert(tenute->end(), gruppi.begin(), gruppi.end());
+  return st;
 }
 
 bool rimuovi_database(const QString& percorso, int* errore) {

@@ -56,25 +56,26 @@ struct LetturaFallita {
 // stay, and its archives named in `esclusi` are kept even when `sostituti`
 // holds one of that name. `origine` is copied as copia_database does; an
 // empty `origine` (no live file), or one whose every table `sostituti`
-// replaces with nothing excluded (both of one key order), gives a copy of
-// `sostituti` whole. Either file may be of the earlier key order
+// replaces with nothing excluded (whatever the key order of either), gives
+// a copy of `sostituti` whole. Either file may be of the earlier key order
 // (ordine.h): what each gives is brought to the current one, as the record
 // manager brings a file as it first attaches it. Never are two records made
 // one: where an archive the file takes from either holds, in an own key
 // (vmx.h), values of the earlier order that the current one takes for one,
-// a merge builds nothing: CHIAVI_UGUALI, and `uguali` (when given) gets the
-// records, named with the file that holds them (`origine` or `sostituti`).
-// A copy of `sostituti` whole, where nothing is merged into it, is kept in
-// its earlier order instead, as the record manager keeps such a file at
-// attach: OK, and `tenute` (when given) gets its records, named with
-// `sostituti`. Otherwise `destinazione` is of the current order. On a
-// failure no destination file is left.
+// the file is built kept in its earlier order instead, as the record
+// manager keeps such a file at attach, each record found by its own value:
+// a copy of `sostituti` whole as it is, or a merge with every archive of a
+// file of the current order brought back to the earlier one (its values as
+// its records hold them: values the current order holds apart stay apart).
+// OK, and `tenute` (when given) gets the records kept apart, named with the
+// file each archive came from (`origine` or `sostituti`). Otherwise
+// `destinazione` is of the current order. On a failure no destination file
+// is left.
 // When `origine` is what did not read (`sostituti` is taken as checked whole
 // before), `lettura` (when given) says why, and whether it is damaged: a
 // caller may then build the file from `sostituti` alone.
 [[nodiscard]] Status unisci_database(const QString& origine, const QString& sostituti, const QString& destinazione,
                                      const QStringList& esclusi = {}, LetturaFallita* lettura = nullptr,
-                                     std::vector<ChiaviUguali>* uguali = nullptr,
                                      std::vector<ChiaviUguali>* tenute = nullptr);
 
 // What a database built over a damaged one holds. `catalogo` is false when
@@ -103,19 +104,22 @@ struct Ricostruzione {
 // as unisci_database brings them. An archive of `riserve` (archive, its
 // reserve copy) that did not read whole takes the rows of its reserve copy
 // when that was carried whole and both have one form (key length, fields):
-// it is then listed in `da_riserva` too. The damaged file is only read. OK however much was carried;
-// OCCUPATO when the damaged file's turn did not come; DISCO_PIENO for want
-// of room; CHIAVI_UGUALI, as unisci_database answers it, when `sostituti` or
-// an archive carried holds records of an own key that the current order
-// would make one (named in `uguali`, when given, with `sostituti` or
-// `danneggiato`); another status when `sostituti` did not read or
-// `destinazione` could not be written. On a failure no destination file is
-// left.
+// it is then listed in `da_riserva` too. The damaged file is only read.
+// Where `sostituti` or an archive carried holds records of an own key that
+// the current order would make one, `destinazione` is built kept in the
+// earlier order instead (every archive as that order writes it, those of a
+// file of the current order brought back to it), as unisci_database builds
+// it: `tenute` (when given) gets the
+// records kept apart, named with `sostituti` or `danneggiato`. OK however
+// much was carried; OCCUPATO when the damaged file's turn did not come;
+// DISCO_PIENO for want of room; another status when `sostituti` did not
+// read or `destinazione` could not be written. On a failure no destination
+// file is left.
 [[nodiscard]] Status ricostruisci_database(const QString& danneggiato, const QString& sostituti,
                                            const QString& destinazione, const QStringList& esclusi,
                                            Ricostruzione& esito,
                                            const std::vector<std::pair<QString, QString>>& riserve = {},
-                                           std::vector<ChiaviUguali>* uguali = nullptr);
+                                           std::vector<ChiaviUguali>* tenute = nullptr);
 
 // Removes the database file at `percorso` with its journal, the journal
 // first: a journal never outlives its database (it could meet a new file of

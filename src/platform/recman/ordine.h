@@ -36,8 +36,10 @@ constexpr int CAMPI_NON_VALIDI = SQLITE_FORMAT;
 // never answers this code either (it keeps it unused).
 constexpr int CHIAVI_PROPRIE_UGUALI = SQLITE_EMPTY;
 
-// Registers on `db` the SQL function tarvo_ordine(value): what a key column
-// of the current order holds for `value`.
+// Registers on `db` the SQL functions tarvo_ordine(value), what a key
+// column of the current order holds for `value`, and
+// tarvo_testo_chiave(record, fields, n), what one of the earlier order holds
+// for the key field n of a record.
 void registra_funzione_ordine(sqlite3* db);
 
 // Whether the database `schema` of `db` is of the earlier order: its
@@ -66,6 +68,17 @@ void registra_funzione_ordine(sqlite3* db);
 // field list that does not parse (nothing rewritten), else SQLITE_OK.
 [[nodiscard]] int riordina_archivio(sqlite3* db, const QString& schema, const QString& tabella, const QString& campi,
                                     std::vector<ChiaviUguali>& uguali);
+
+// Brings, inside the caller's transaction, every key column of the archive
+// `tabella` of the database `schema` of `db` (whose field list is `campi`,
+// its rows of the current order) back to the earlier order: each value as
+// its record holds it, without trailing blanks, as that order kept it (a
+// record that does not decode keeps its column). Never makes records one:
+// values the current order holds apart are apart in the earlier one too.
+// The file's mark is the caller's. SQLite's code of a failed write,
+// CAMPI_NON_VALIDI for a field list that does not parse, else SQLITE_OK.
+[[nodiscard]] int riporta_archivio_precedente(sqlite3* db, const QString& schema, const QString& tabella,
+                                              const QString& campi);
 
 // Looks at every archive of the database `schema` of `db`, its catalogue
 // read to its end, with cerca_chiavi_uguali, rewriting nothing: SQLITE_OK

@@ -770,9 +770,70 @@ QString tra_apici_doppi(const QString& nome) { return "\"" + QString(nome).repla
 
 }  // namespace
 
+namespace {
+
+// tarvo_testo_chiave(r, campi, n): what a key column of the earlier order
+// holds for the key field n (from 1) of the record r of the field list
+// `campi`: its text as written, without trailing blanks ('' for a record of
+// empty values); NULL for a record that does not decode there or a field
+// list that does not parse.
+void funzione_testo_chiave(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  auto* campi = static_cast<std::vector<Campo>*>(sqlite3_get_auxdata(ctx, 1));
+  if (!campi) {
+    auto nuovi = std::make_unique<std::vector<Campo>>();
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    if (!analizza_campi(QString::fromUtf8(t ? t : ""), *nuovi)) {
+      sqlite3_result_null(ctx);
+      return;
+    }
+    campi = nuovi.release();
+    sqlite3_set_auxdata(ctx, 1, campi, [](void* v) { delete static_cast<std::vector<Campo>*>(v); });
+    // SQLite may have freed it at once (no room to keep it): asked again.
+    campi = static_cast<std::vector<Campo>*>(sqlite3_get_auxdata(ctx, 1));
+    if (!campi) {
+      sqlite3_result_null(ctx);
+      return;
+    }
+  }
+  const int n = sqlite3_value_int(argv[2]);
+  const auto* p = static_cast<const char*>(sqlite3_value_blob(argv[0]));
+  const int dimensione = sqlite3_value_bytes(argv[0]);
+  if (n < 1 || n > int(campi->size())) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  if (dimensione == 0) {
+    sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
+    return;
+  }
+  if (dimensione < 2 || p[0] != codifica::MAGIA || uchar(p[1]) != codifica::VERSIONE) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  codifica::Cursore c{p, 2, dimensione, true};
+  for (int i = 0; i < n - 1; ++i)
+    for (int e = 0; e < (*campi)[size_t(i)].elementi; ++e)
+      if (!c.salta((*campi)[size_t(i)].tipo)) {
+        sqlite3_result_null(ctx);
+        return;
+      }
+  const char* t = nullptr;
+  int len = 0;
+  if (!c.testo(t, len)) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  while (len > 0 && t[len - 1] == ' ') --len;
+  sqlite3_result_text(ctx, t ? t : "", len, SQLITE_TRANSIENT);
+}
+
+}  // namespace
+
 void registra_funzione_ordine(sqlite3* db) {
   sqlite3_create_function_v2(db, "tarvo_ordine", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funzione_ordine,
                              nullptr, nullptr, nullptr);
+  sqlite3_create_function_v2(db, "tarvo_testo_chiave", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                             funzione_testo_chiave, nullptr, nullptr, nullptr);
 }
 
 int ordine_precedente(sqlite3* db, const QString& schema, bool& precedente) {
@@ -867,6 +928,19 @@ int riordina_archivio(sqlite3* db, const QString& schema, const QString& tabella
   std::vector<Campo> campi;
   if (!analizza_campi(lista, campi)) return CAMPI_NON_VALIDI;
   return riscrivi_chiavi(db, schema, tabella, campi);
+}
+
+int riporta_archivio_precedente(sqlite3* db, const QString& schema, const QString& tabella, const QString& lista) {
+  std::vector<Campo> campi;
+  if (!analizza_campi(lista, campi)) return CAMPI_NON_VALIDI;
+  const QString letterale = "'" + QString(lista).replace("'", "''") + "'";
+  QStringList set;
+  for (int i = 0; i < int(campi.size()); ++i)
+    if (e_chiave(campi[i]))
+      set << QString("c%1 = coalesce(tarvo_testo_chiave(r, %2, %1), c%1)").arg(i + 1).arg(letterale);
+  if (set.isEmpty()) return SQLITE_OK;
+  const QString sql = "UPDATE " + tra_apici_doppi(schema) + "." + tra_apici_doppi(tabella) + " SET " + set.join(", ");
+  return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
 }
 
 namespace {

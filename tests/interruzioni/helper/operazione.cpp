@@ -12,10 +12,12 @@
 // backup-date file and the log the first wrote, an account changed, then
 // the backup restored), ripristino_danneggiato (the same over a year
 // whose file's header is then written over: asked, the backup's copy takes
-// its place and the damaged file is kept aside), ripristino_rifiutato (the
-// same from a backup whose year, of the earlier key order, holds the
-// accounts "Cassa" and "CASSA", restored over the year of the current
-// order once "CASSA" was renamed: refused), indici (an account with a balance of more than four
+// its place and the damaged file is kept aside), ripristino_tenuto (the
+// same from a backup whose files, of the earlier key order, hold the
+// accounts "Cassa" and "CASSA" and the VAT codes "q1" and "Q1": restored
+// over the live company list that holds the same codes, merged kept in that
+// order, and over the year of the current order once "CASSA" was renamed,
+// which comes in whole kept in that order), indici (an account with a balance of more than four
 // decimals, then the chart, documents and articles written again). "prima"
 // stops before the operation, "passo" kills it before its n-th file step,
 // and "taglio" first writes to <list> the name changes no folder sync
@@ -115,10 +117,11 @@ int main(int argc, char** argv) {
   if (operazione != "creazione" && !conferma_scelta("Prova srl", "2025", {}) &&
       !(danneggiato && QFileInfo::exists(zip)))
     return 4;
-  // A year whose accounts "Cassa" and "CASSA" its file of the earlier key
-  // order keeps apart, kept so at the start, backed up below; then
-  // "CASSA" renamed, and the next start converts the file.
-  const bool rifiutato = operazione == "ripristino_rifiutato";
+  // A year whose accounts "Cassa" and "CASSA", and a company list whose
+  // VAT codes "q1" and "Q1", their files of the earlier key order keep
+  // apart, kept so at the start, backed up below; then "CASSA" renamed, and
+  // the next start converts the year's file.
+  const bool tenuto = operazione == "ripristino_tenuto";
   const bool da_fare = ripristino && !QFileInfo::exists(zip);
   auto conto = [](const QString& codice, const QString& nome) {
     RecPianoConti r;
@@ -134,10 +137,20 @@ int main(int argc, char** argv) {
     vmx::chiudi_tutto();
     return apri_archivi_globali() && conferma_scelta("Prova srl", "2025", {});
   };
-  if (rifiutato && da_fare) {
-    if (!conto("00101", "Cassa") || !conto("00102", "CASSA")) return 5;
+  auto codice_iva = [](const QString& slot, const QString& codice) {
+    RecCodiceIva r;
+    r.codice = codice;
+    r.aliquota = 22;
+    r.descrizione = "Prova " + codice;
+    return scrivi(han_civa, slot, r, vmx::PUT_SOSTITUISCI) == vmx::OK;
+  };
+  if (tenuto && da_fare) {
+    if (!conto("00101", "Cassa") || !conto("00102", "CASSA") || !codice_iva("23", "q1") || !codice_iva("24", "Q1"))
+      return 5;
     vmx::chiudi_tutto();
-    if (!test::al_ordine_precedente_come_scritti(dir_dati + "2025AB.db") || !riavvia()) return 5;
+    if (!test::al_ordine_precedente_come_scritti(dir_dati + "2025AB.db") ||
+        !test::al_ordine_precedente_come_scritti(dir_dati + "comune.db") || !riavvia())
+      return 5;
   }
   if (da_fare) {
     RichiestaBackup b;
@@ -151,7 +164,7 @@ int main(int argc, char** argv) {
     msg.rispondi(RISPOSTA_SI);  // the zip of that name is replaced
     if (esegui_backup(b).esito != EsitoBackup::Fatto) return 5;
   }
-  if (rifiutato && da_fare && (!conto("00102", "Cassa due") || !riavvia())) return 5;
+  if (tenuto && da_fare && (!conto("00102", "Cassa due") || !riavvia())) return 5;
   if ((ripristino || operazione == "indici") && han_pc != 0) {
     RecPianoConti r;
     r.ragione_sociale = ripristino ? "Cambiato" : "Arrotondato";

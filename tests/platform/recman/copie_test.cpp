@@ -564,26 +564,38 @@ TEST_F(CopieDatabase, AnOwnKeyWhoseValuesTheCurrentOrderWouldMakeOneStopsTheRewr
       chiudi_tutto();
     }
 
-    // Built from it: a merge or a rebuild.
-    // Which file holds the records: none, the live file's or the backup's
-    // (refused), or the backup's taken whole (kept in its order).
-    enum class Chi { Nessuno, Vivo, Backup, Tenuto };
+    // Built from it: a merge or a rebuild. Where the current order would
+    // make the records of either file one, the new file is kept in the
+    // earlier order, each record found by its own value, the records named
+    // with the file they came from; an archive taken from a file of the
+    // current order (the live file's "an", left out of the backup's) comes
+    // back to the earlier order, its values as written ("ROSSI" no longer
+    // finds "Rossi").
+    enum class Chi { Nessuno, Vivo, Backup };  // whose records are kept apart
     struct Via {
       const char* nome;
       const QString* vivo;  // null: no live file
       const QString* backup;
       bool danneggiato;
       Chi chi;
+      bool intero;           // the backup's file as it is
+      QStringList esclusi;   // kept from the live file
     };
     const Via vie[] = {
-        {"the backup's, no live file", nullptr, &precedente, false, Chi::Tenuto},
+        {"the backup's, no live file", nullptr, &precedente, false, Chi::Backup, true, {}},
         {"the backup's over a live file of its order, each archive replaced", &precedente, &precedente, false,
-         Chi::Tenuto},
-        {"the backup's over a live file", &corrente, &precedente, false, Chi::Backup},
-        {"the live file's, kept by the merge", &precedente, &senza, false, Chi::Vivo},
-        {"the live file's, replaced by the backup's (control)", &precedente, &corrente, false, Chi::Nessuno},
-        {"the backup's over a damaged live file", &corrente, &precedente, true, Chi::Backup},
-        {"the damaged live file's, carried", &precedente, &senza, true, Chi::Vivo},
+         Chi::Backup, true, {}},
+        {"the backup's over a live file of the current order, each archive replaced", &corrente, &precedente, false,
+         Chi::Backup, true, {}},
+        {"the backup's merged into a live file of the current order", &corrente, &precedente, false, Chi::Backup,
+         false, {"an"}},
+        {"the live file's, kept by the merge", &precedente, &senza, false, Chi::Vivo, false, {}},
+        {"the live file's, replaced by the backup's (control)", &precedente, &corrente, false, Chi::Nessuno, false,
+         {}},
+        {"the backup's over a damaged live file", &corrente, &precedente, true, Chi::Backup, false, {}},
+        {"the backup's over a damaged live file of the current order, an archive carried", &corrente, &precedente,
+         true, Chi::Backup, false, {"an"}},
+        {"the damaged live file's, carried", &precedente, &senza, true, Chi::Vivo, false, {}},
     };
     for (const Via& v : vie) {
       SCOPED_TRACE(v.nome);
@@ -601,59 +613,57 @@ TEST_F(CopieDatabase, AnOwnKeyWhoseValuesTheCurrentOrderWouldMakeOneStopsTheRewr
         ASSERT_NO_FATAL_FAILURE(tarvo::test::danneggia_pagina_di(vivo, "mc"));
       }
       const QByteArray impronte[] = {impronta(vivo), impronta(backup)};
-      std::vector<ChiaviUguali> trovate, tenute;
+      std::vector<ChiaviUguali> tenute;
       Status st = OK;
       if (v.danneggiato) {
         Ricostruzione r;
-        st = ricostruisci_database(vivo, backup, nuovo, {}, r, {}, &trovate);
+        st = ricostruisci_database(vivo, backup, nuovo, v.esclusi, r, {}, &tenute);
       } else {
-        st = unisci_database(v.vivo ? vivo : QString(), backup, nuovo, {}, nullptr, &trovate, &tenute);
+        st = unisci_database(v.vivo ? vivo : QString(), backup, nuovo, v.esclusi, nullptr, &tenute);
       }
       EXPECT_EQ(impronta(vivo), impronte[0]);
       EXPECT_EQ(impronta(backup), impronte[1]);
-      if (uguali && v.chi == Chi::Tenuto) {
-        EXPECT_EQ(st, OK);
-        EXPECT_TRUE(trovate.empty());
-        EXPECT_EQ(impronta(nuovo), impronte[1]) << "the backup's file as it is";
-        EXPECT_EQ(verifica_database(nuovo), OK);
-        ASSERT_EQ(tenute.size(), 1u);
-        EXPECT_EQ(tenute[0].file, backup);
-        EXPECT_EQ(tenute[0].tabella, "cl");
-        EXPECT_EQ(tenute[0].chiave, 2);
-        EXPECT_EQ(tenute[0].valori, c.uguali);
-        EXPECT_EQ(tenute[0].primarie, c.primarie);
-        // Opened, each record is found by its own value.
-        Handle h = 0;
-        ASSERT_EQ(VmxOpen(base + "lavoro/2013ABcl", 0, 3, h, QString()), OK);
-        for (int i = 0; i < int(c.uguali.size()); ++i) {
-          QString trovata, primaria;
-          QByteArray record;
-          EXPECT_EQ(VmxGet(h, 2, GET_UGUALE, c.uguali[i], trovata, primaria, record), OK);
-          EXPECT_EQ(primaria, c.primarie[i]) << c.uguali[i].toStdString();
-        }
-        VmxClose(h);
-        chiudi_tutto();
-        prendi_avvisi();
-        continue;
-      }
-      const bool fermato = uguali && v.chi != Chi::Nessuno;
-      if (!fermato) {
-        EXPECT_EQ(st, OK);
-        EXPECT_TRUE(trovate.empty());
+      ASSERT_EQ(st, OK);
+      EXPECT_EQ(verifica_database(nuovo), OK);
+      const bool tenuto = uguali && v.chi != Chi::Nessuno;
+      EXPECT_EQ(versione(nuovo), tenuto ? "0" : "1");
+      if (!tenuto) {
         EXPECT_TRUE(tenute.empty());
-        EXPECT_EQ(versione(nuovo), "1");
-        EXPECT_EQ(verifica_database(nuovo), OK);
         prendi_avvisi();
         continue;
       }
-      EXPECT_EQ(st, CHIAVI_UGUALI);
-      EXPECT_FALSE(QFileInfo::exists(nuovo)) << "nothing half built is left";
-      ASSERT_EQ(trovate.size(), 1u);
-      EXPECT_EQ(trovate[0].file, v.chi == Chi::Vivo ? vivo : backup);
-      EXPECT_EQ(trovate[0].tabella, "cl");
-      EXPECT_EQ(trovate[0].chiave, 2);
-      EXPECT_EQ(trovate[0].valori, c.uguali);
-      EXPECT_EQ(trovate[0].primarie, c.primarie);
+      if (v.intero) {
+        EXPECT_EQ(impronta(nuovo), impronte[1]) << "the backup's file as it is";
+      }
+      ASSERT_EQ(tenute.size(), 1u);
+      EXPECT_EQ(tenute[0].file, v.chi == Chi::Vivo ? vivo : backup);
+      EXPECT_EQ(tenute[0].tabella, "cl");
+      EXPECT_EQ(tenute[0].chiave, 2);
+      EXPECT_EQ(tenute[0].valori, c.uguali);
+      EXPECT_EQ(tenute[0].primarie, c.primarie);
+      // Opened, each record is found by its own value.
+      Handle h = 0;
+      ASSERT_EQ(VmxOpen(base + "lavoro/2013ABcl", 0, 3, h, QString()), OK);
+      for (int i = 0; i < int(c.uguali.size()); ++i) {
+        QString trovata, primaria;
+        QByteArray record;
+        EXPECT_EQ(VmxGet(h, 2, GET_UGUALE, c.uguali[i], trovata, primaria, record), OK);
+        EXPECT_EQ(primaria, c.primarie[i]) << c.uguali[i].toStdString();
+      }
+      VmxClose(h);
+      if (v.esclusi.contains("an")) {
+        // The live file's "an", of the current order, as written now.
+        ASSERT_EQ(VmxOpen(base + "lavoro/2013ABan", 0, 3, h, QString()), OK);
+        QString trovata, primaria;
+        QByteArray record;
+        EXPECT_EQ(VmxGet(h, 2, GET_UGUALE, "ROSSI", trovata, primaria, record), OK);
+        EXPECT_EQ(primaria, "00000002");
+        EXPECT_EQ(VmxGet(h, 2, GET_UGUALE, "Rossi", trovata, primaria, record), OK);
+        EXPECT_EQ(primaria, "00000001");
+        EXPECT_EQ(VmxGet(h, 2, GET_UGUALE, "rossi", trovata, primaria, record), NON_TROVATO);
+        VmxClose(h);
+      }
+      chiudi_tutto();
       prendi_avvisi();
     }
   }
