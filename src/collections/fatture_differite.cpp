@@ -54,27 +54,47 @@ class DifferiteInLettura {
   vmx::Status stato_ = vmx::OK;
 };
 
-// The registers of the deferred-VAT invoices of customer `cliente` with
-// number `numero` and date `data` ("yyyymmdd") not yet collected, into
-// `registri`. False when the walk failed (told).
-[[nodiscard]] bool registri_sospesi(const DifferiteInLettura& archivio, const QString& cliente, int64_t numero,
-                                    const QString& data, QStringList& registri) {
-  registri.clear();
+// The deferred-VAT invoices of customer `cliente` with number `numero` and
+// date `data` ("yyyymmdd"), not yet collected or collected (`incassate`),
+// each by its register and collection date, into `out`. The archive is the
+// company's, one for every year: an invoice collected in one year is
+// collected in the other. False when the walk failed (told).
+struct Differita {
+  QString registro;
+  QString data_incasso;
+};
+[[nodiscard]] bool differite(const DifferiteInLettura& archivio, const QString& cliente, int64_t numero,
+                             const QString& data, bool incassate, std::vector<Differita>& out) {
+  out.clear();
   if (archivio.handle() == 0) return true;
   RecIvaSospesa r;
   bool sulla_data = false;
   auto esamina = [&] {
     if (r.data_fattura != data) return false;
-    if (r.codice_cliente == cliente && int64_t(valore_testo(r.numero_fattura)) == numero && r.data_incasso.isEmpty())
-      registri << r.registro;
+    if (r.codice_cliente == cliente && int64_t(valore_testo(r.numero_fattura)) == numero &&
+        r.data_incasso.isEmpty() != incassate)
+      out.push_back({r.registro, r.data_incasso});
     return true;
   };
   vmx::Status st = posiziona(archivio.handle(), CHIAVE_DATA_DIFFERITA, data, r, sulla_data);
   if (st == vmx::OK && sulla_data && esamina())
     st = percorri_da(archivio.handle(), CHIAVE_DATA_DIFFERITA, vmx::GET_SUCCESSIVO, r, esamina);
   if (esito_archivio(st, OP_LETTURA, ARCHIVIO_IVA_SOSPESA, POS_IVA_SOSPESA_LETTA)) return true;
-  registri.clear();
+  out.clear();
   return false;
+}
+
+QStringList registri(const std::vector<Differita>& d) {
+  QStringList out;
+  for (const Differita& x : d) out << x.registro;
+  return out;
+}
+
+// The one of `d` of register `registro`, or null.
+const Differita* del_registro(const std::vector<Differita>& d, const QString& registro) {
+  for (const Differita& x : d)
+    if (x.registro == registro) return &x;
+  return nullptr;
 }
 
 // Whether the customer's ledger holds an instalment, settled or open, with
@@ -99,13 +119,19 @@ class DifferiteInLettura {
   return false;
 }
 
-void rifiuta_differita(int64_t numero, const QString& data) {
+// The refusal of invoice `numero` of `data`, deferred-VAT invoice `d`.
+void rifiuta_differita(const Differita& d, int64_t numero, const QString& data) {
   messaggi().beep();
+  const QString fattura = QString::number(numero);
+  const QString del = ggmmaaaa_a_data(chiave_a_ggmmaaaa(data));
+  if (!d.data_incasso.isEmpty()) {
+    mostra_messaggio(testo_differita_incassata(fattura, del, d.data_incasso.left(4)), 48, QStringLiteral("Errore"));
+    return;
+  }
   mostra_messaggio(QStringLiteral("La fattura n. %1 del %2 ha l'Iva ad esigibilità differita e non è ancora "
                                   "incassata: il suo incasso si registra per intero con \"%3\", che rende "
                                   "esigibile la sua Iva.")
-                       .arg(QString::number(numero), ggmmaaaa_a_data(chiave_a_ggmmaaaa(data)),
-                            finestra_incasso_differita()),
+                       .arg(fattura, del, finestra_incasso_differita()),
                    48, QStringLiteral("Errore"));
 }
 
@@ -122,6 +148,12 @@ QString finestra_incasso_differita() {
   return QStringLiteral("Registraz. incasso fattura con Iva ad esigibilità differita");
 }
 
+QString testo_differita_incassata(const QString& numero, const QString& data, const QString& anno) {
+  return QStringLiteral("La fattura n. %1 del %2 ha l'Iva ad esigibilità differita ed è già stata incassata "
+                        "nell'anno %3 con \"%4\": non si può incassare di nuovo.")
+      .arg(numero, data, anno, finestra_incasso_differita());
+}
+
 bool controlla_fatture_differite(TipoIncasso t, const Incasso& m, const QString& codice_parte,
                                  const std::vector<VoceScadenza>& aperte, const std::vector<QString>& da_saldare,
                                  EsitoIncasso& esito) {
@@ -129,29 +161,33 @@ bool controlla_fatture_differite(TipoIncasso t, const Incasso& m, const QString&
   const DifferiteInLettura archivio;
   if (!archivio.pronta()) return false;
   if (archivio.handle() == 0) return true;
-  auto rifiuta_su = [&](int64_t numero, const QString& data, int riga) {
-    rifiuta_differita(numero, data);
+  auto rifiuta_su = [&](const Differita& d, int64_t numero, const QString& data, int riga) {
+    rifiuta_differita(d, numero, data);
     esito.campo = riga >= 0 ? CampoIncasso::ImportoRiga : CampoIncasso::Nessuno;
     esito.riga = riga;
     return false;
   };
-  QStringList sospesi;
-  for (const VoceScadenza& v : aperte) {
-    if (std::find(da_saldare.begin(), da_saldare.end(), v.chiave) == da_saldare.end()) continue;
-    const int64_t numero = numero_fattura_scadenza(t, v.numero_fattura);
-    if (!registri_sospesi(archivio, codice_parte, numero, v.data_fattura, sospesi)) return false;
-    if (sospesi.contains(v.numero_fattura.left(1))) return rifiuta_su(numero, v.data_fattura, riga_della_rata(t, m, v));
-  }
-  for (int i = 0; i < RIGHE_INCASSO; ++i) {
-    const RigaIncasso& r = m.righe[i];
-    if (r.importo <= 0) continue;
-    const int64_t numero = int64_t(valore_testo(r.numero));
-    const QString data = data_a_chiave(r.data_fattura);
-    if (!registri_sospesi(archivio, codice_parte, numero, data, sospesi)) return false;
-    if (sospesi.isEmpty()) continue;
-    bool altro = false;
-    if (!rata_di_altro_registro(t, codice_parte, numero, data, sospesi, altro)) return false;
-    if (!altro) return rifiuta_su(numero, data, i);
+  std::vector<Differita> trovate;
+  // Not collected yet, then collected (in this year or the other).
+  for (const bool incassate : {false, true}) {
+    for (const VoceScadenza& v : aperte) {
+      if (std::find(da_saldare.begin(), da_saldare.end(), v.chiave) == da_saldare.end()) continue;
+      const int64_t numero = numero_fattura_scadenza(t, v.numero_fattura);
+      if (!differite(archivio, codice_parte, numero, v.data_fattura, incassate, trovate)) return false;
+      if (const Differita* d = del_registro(trovate, v.numero_fattura.left(1)))
+        return rifiuta_su(*d, numero, v.data_fattura, riga_della_rata(t, m, v));
+    }
+    for (int i = 0; i < RIGHE_INCASSO; ++i) {
+      const RigaIncasso& r = m.righe[i];
+      if (r.importo <= 0) continue;
+      const int64_t numero = int64_t(valore_testo(r.numero));
+      const QString data = data_a_chiave(r.data_fattura);
+      if (!differite(archivio, codice_parte, numero, data, incassate, trovate)) return false;
+      if (trovate.empty()) continue;
+      bool altro = false;
+      if (!rata_di_altro_registro(t, codice_parte, numero, data, registri(trovate), altro)) return false;
+      if (!altro) return rifiuta_su(trovate.front(), numero, data, i);
+    }
   }
   return true;
 }
@@ -160,13 +196,17 @@ bool controlla_acconto_differita(TipoIncasso t, const VoceScadenza& rata, EsitoI
   if (t != TipoIncasso::Incasso) return true;
   const DifferiteInLettura archivio;
   if (!archivio.pronta()) return false;
-  QStringList sospesi;
   const int64_t numero = numero_fattura_scadenza(t, rata.numero_fattura);
-  if (!registri_sospesi(archivio, rata.codice_parte, numero, rata.data_fattura, sospesi)) return false;
-  if (!sospesi.contains(rata.numero_fattura.left(1))) return true;
-  rifiuta_differita(numero, rata.data_fattura);
-  esito.campo = CampoIncasso::Nessuno;
-  return false;
+  std::vector<Differita> trovate;
+  for (const bool incassate : {false, true}) {
+    if (!differite(archivio, rata.codice_parte, numero, rata.data_fattura, incassate, trovate)) return false;
+    const Differita* d = del_registro(trovate, rata.numero_fattura.left(1));
+    if (!d) continue;
+    rifiuta_differita(*d, numero, rata.data_fattura);
+    esito.campo = CampoIncasso::Nessuno;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace tarvo

@@ -1,16 +1,22 @@
 #include "journal/annullamento.h"
 
+#include <QStringList>
+#include <optional>
+
 #include "core/archivi/catalogo.h"
 #include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
+#include "core/base/date.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
+#include "core/base/numeri.h"
 #include "core/record/apertura.h"
 #include "core/record/ausiliari.h"
 #include "core/record/contabilita.h"
 #include "core/record/percorso.h"
 #include "core/record/ricerca.h"
+#include "core/record/scadenze.h"
 #include "journal/registrazione_giornale.h"
 
 namespace tarvo {
@@ -20,6 +26,8 @@ constexpr int16_t ARCHIVIO_STATO_ESERCIZIO = 2;
 constexpr int16_t ARCHIVIO_IVA_SOSPESA = 49;
 constexpr int16_t POS_LETTURA_IVA_SOSPESA = 29768;
 constexpr int16_t POS_LETTURA_REGISTRAZIONE = 29769;
+constexpr int16_t ARCHIVIO_SCADENZE_CLIENTI = 17;
+constexpr int16_t POS_LETTURA_RATE = 29847;  // an instalment the collection settled, read and opened again
 
 enum class Tipo { Nessuno, ChiusuraEconomici, ChiusuraPatrimoniali, Apertura, IncassoIvaDifferita };
 
@@ -46,8 +54,7 @@ const Descrittore& descrittore(Tipo t) {
   static const Descrittore apertura{"Si vogliono annullare le registrazioni del bilancio d'apertura?",
                                     {406, 407, 408, 414}, 415, 416};
   static const Descrittore incasso{
-      "Si vuole annullare la registrazione dell'incasso fattura con Iva ad esigibilità differita? Si informa "
-      "che lo scadenzario clienti non verrà aggiornato.",
+      "Si vuole annullare la registrazione dell'incasso fattura con Iva ad esigibilità differita?",
       {366, 372, 373, 379}, 0, 29767};
   switch (t) {
     case Tipo::ChiusuraEconomici: return economici;
@@ -98,6 +105,75 @@ bool togli_incasso(const RecMovContabili& prima, const Descrittore& d) {
                         d.scrittura_stato);
 }
 
+// An archive the cancellation needs, opened by its procedure when `serve`
+// and closed when the cancellation ends; an open that failed is reported
+// by the procedure and closes nothing.
+class ArchivioAperto {
+ public:
+  ArchivioAperto(bool serve, void (*apri)(), void (*chiudi)()) {
+    if (!serve) return;
+    apri();
+    if (stato_archivio == vmx::OK) chiudi_ = chiudi;
+    else fallito_ = true;
+  }
+  ~ArchivioAperto() {
+    if (chiudi_) chiudi_();
+  }
+  ArchivioAperto(const ArchivioAperto&) = delete;
+  ArchivioAperto& operator=(const ArchivioAperto&) = delete;
+  bool fallito() const { return fallito_; }
+
+ private:
+  void (*chiudi_)() = nullptr;
+  bool fallito_ = false;
+};
+
+// The question of a deferred-VAT collection stored before it kept the
+// instalments it settled: their settlement stays.
+constexpr const char* DOMANDA_INCASSO_SENZA_RATE =
+    "Si vuole annullare la registrazione dell'incasso fattura con Iva ad esigibilità differita? Si informa "
+    "che lo scadenzario clienti non verrà aggiornato.";
+
+// Opens the instalments `rate` that deferred-VAT collection `numero`
+// settled, each named by its key, and takes its entry off what the
+// registrations did to each: inside the caller's registration, the ledger
+// open. An instalment no longer there, or that no longer names it, goes
+// into `perse` (key), untouched. False when a read or a rewrite failed
+// (reported).
+bool riapri_rate(const RateRegistrazione& rate, const QString& numero, QStringList& perse) {
+  for (const QString& chiave : rate.chiavi()) {
+    RecScadClientiRd letta;
+    const Ricerca trovata = cerca(han_sd, 0, chiave, letta);
+    if (!trovata.letta(OP_LETTURA, ARCHIVIO_SCADENZE_CLIENTI, POS_LETTURA_RATE)) return false;
+    TracciaRata traccia = TracciaRata::da_testo(letta.registrazioni);
+    if (!trovata.trovato() || !traccia.di(numero)) {
+      perse << chiave;
+      continue;
+    }
+    (void)traccia.togli(numero);  // a settlement moved no due date
+    RecScadClientiRd nuova = letta;
+    nuova.data_incasso.clear();
+    nuova.registrazioni = traccia.testo();
+    if (!esito_archivio(riscrivi(han_sd, letta, nuova), OP_REGISTRAZIONE, ARCHIVIO_SCADENZE_CLIENTI,
+                        POS_LETTURA_RATE))
+      return false;
+  }
+  return true;
+}
+
+// Told once the collection is cancelled: instalments it settled that were
+// changed or deleted since in the ledger stay as they are.
+void avvisa_rate_perse(const RecMovContabili& prima, const QStringList& perse) {
+  if (perse.isEmpty()) return;
+  messaggi().beep();
+  mostra_messaggio(QStringLiteral("Le rate della fattura n. %1 del %2 saldate dalla registrazione n. %3 sono state "
+                                  "modificate o eliminate nello scadenzario: lo scadenzario non viene aggiornato "
+                                  "per esse. Correggere le rate della fattura nello scadenzario.")
+                       .arg(QString::number(int64_t(valore_testo(prima.numero_documento))),
+                            ggmmaaaa_a_data(chiave_a_ggmmaaaa(prima.data_documento)), prima.numero_registrazione),
+                   48, QStringLiteral("Attenzione"));
+}
+
 }  // namespace
 
 bool annullabile_sul_posto(const RecMovContabili& prima) { return tipo_di(prima) != Tipo::Nessuno; }
@@ -111,19 +187,20 @@ bool annulla_registrazione(const QString& numero) {
   const Tipo tipo = tipo_di(righe.front());
   if (tipo == Tipo::Nessuno) return false;
   const Descrittore& d = descrittore(tipo);
-  if (mostra_messaggio(QString::fromUtf8(d.domanda), 292, QStringLiteral("ATTENZIONE")) != RISPOSTA_SI) return false;
-
   const bool incasso = tipo == Tipo::IncassoIvaDifferita;
-  if (incasso) {
-    apri_iva_sospesa();
-    if (stato_archivio != vmx::OK) return false;  // reported by the open
-  }
-  struct ChiudiIs {
-    bool attivo;
-    ~ChiudiIs() {
-      if (attivo) chiudi_iva_sospesa();
-    }
-  } chiudi_is{incasso};
+  // What the collection settled, kept on its first line; none on one
+  // stored before it was kept, whose settlements stay.
+  const std::optional<RateRegistrazione> rate =
+      incasso ? RateRegistrazione::da_testo(righe.front().condizione_pagamento) : std::nullopt;
+  const char* domanda = incasso && !rate ? DOMANDA_INCASSO_SENZA_RATE : d.domanda;
+  if (mostra_messaggio(QString::fromUtf8(domanda), 292, QStringLiteral("ATTENZIONE")) != RISPOSTA_SI) return false;
+
+  const ArchivioAperto sospese(incasso, apri_iva_sospesa, chiudi_iva_sospesa);
+  if (sospese.fallito()) return false;  // reported by the open
+  const bool scadenze = rate.has_value();
+  const ArchivioAperto rate_clienti(scadenze, apri_scad_clienti_rd, chiudi_scad_clienti_rd);
+  if (rate_clienti.fallito()) return false;  // reported by the open
+  QStringList perse;
 
   bool fatto = false;
   {
@@ -131,6 +208,7 @@ bool annulla_registrazione(const QString& numero) {
     if (!blocco.preso()) return false;
     std::vector<vmx::Handle> archivi{han_ct, han_pc, han_pr};
     if (incasso) archivi.push_back(han_is);
+    if (scadenze) archivi.push_back(han_sd);
     vmx::Registrazione registrazione(archivi);
     if (!esito_archivio(registrazione.stato(), OP_REGISTRAZIONE, 8, d.posizioni.cancella_prima)) return false;
     RegistrazioneGiornale g;
@@ -144,10 +222,11 @@ bool annulla_registrazione(const QString& numero) {
             : g.annulla(numero, nullptr, d.posizioni);
     if (!g.riuscita() || annullate.empty()) return false;
     const bool segno_tolto = incasso ? togli_incasso(annullate.front(), d) : togli_stato_esercizio(tipo, d);
-    if (!segno_tolto || g.commit() != vmx::OK) return false;
+    if (!segno_tolto || (scadenze && !riapri_rate(*rate, annullate.front().numero_registrazione, perse)) || g.commit() != vmx::OK) return false;
     if (!esito_archivio(registrazione.commit(), OP_REGISTRAZIONE, 8, d.posizioni.cancella_prima)) return false;
     fatto = true;
   }
+  if (fatto) avvisa_rate_perse(righe.front(), perse);
   return fatto;
 }
 

@@ -22,10 +22,16 @@ bool annullabile_sul_posto(const RecMovContabili& prima);
 // lines, which carry an open-item key), and the mark the registration left
 // goes: the year-state flag of the closing or opening (with the opening
 // date), or the collection date of the matching deferred-VAT invoice (same
-// collection date, number, date and register). A failure is reported and
-// changes nothing: a read of the registration (archive 8, position 29769) or
-// of the deferred-VAT archive (archive 49, position 29768) that fails is
-// reported at once under that archive. registrazione_scelta is emptied in
+// collection date, number, date and register). A deferred-VAT collection
+// whose first line keeps the instalments it settled (RateRegistrazione)
+// also opens those again and takes its entry off each (an instalment no
+// longer there, or that no longer names it, is left and told once the
+// cancellation is made, naming the invoice); one stored before keeps their
+// settlement, which its question says. A failure is reported and
+// changes nothing: a read of the registration (archive 8, position 29769),
+// of the deferred-VAT archive (archive 49, position 29768) or of an
+// instalment (archive 17, position 29847) that fails is reported at once
+// under that archive. registrazione_scelta is emptied in
 // every case. Returns true when the cancellation was made. Refuses (false,
 // nothing asked) a number whose first line is not of those kinds.
 [[nodiscard]] bool annulla_registrazione(const QString& numero);

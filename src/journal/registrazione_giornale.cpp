@@ -383,18 +383,23 @@ bool leggi_righe_partita(const QString& chiave_partita, int16_t posizione, std::
   out.clear();
   ArchivioProprio mc(han_mc, apri_mov_contabili, chiudi_mov_contabili);
   if (!mc.aperto()) return false;  // told by the open
+  return esito_archivio(righe_partita(mc.handle(), chiave_partita, out), OP_LETTURA, ARCHIVIO_MOV_CONTABILI,
+                        posizione);
+}
+
+vmx::Status righe_partita(vmx::Handle h, const QString& chiave_partita, std::vector<RecMovContabili>& out) {
+  out.clear();
   RecMovContabili r;
   bool trovato = false;
-  vmx::Status st = posiziona(mc.handle(), 10, chiave_partita, r, trovato);
+  vmx::Status st = posiziona(h, 10, chiave_partita, r, trovato);
   auto prendi = [&] {
     if (r.chiave_partita != chiave_partita) return false;
     out.push_back(r);
     return true;
   };
-  if (st == vmx::OK && trovato && prendi()) st = percorri_da(mc.handle(), 10, vmx::GET_SUCCESSIVO, r, prendi);
-  if (esito_archivio(st, OP_LETTURA, ARCHIVIO_MOV_CONTABILI, posizione)) return true;
-  out.clear();
-  return false;
+  if (st == vmx::OK && trovato && prendi()) st = percorri_da(h, 10, vmx::GET_SUCCESSIVO, r, prendi);
+  if (st != vmx::OK) out.clear();
+  return st;
 }
 
 std::vector<RecRigaRegistrazione> leggi_copie_righe(const QString& numero, int16_t posizione) {

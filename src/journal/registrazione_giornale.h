@@ -248,6 +248,10 @@ std::vector<RecMovContabili> leggi_righe_registrazione(const QString& numero, in
 // stato_archivio.
 [[nodiscard]] bool leggi_righe_partita(const QString& chiave_partita, int16_t posizione,
                                        std::vector<RecMovContabili>& out);
+// The same on archive 8 open on `h` (another year's journal): the walk's
+// status, reported by the caller; no line unless OK.
+[[nodiscard]] vmx::Status righe_partita(vmx::Handle h, const QString& chiave_partita,
+                                        std::vector<RecMovContabili>& out);
 
 // Reads the kept grid rows of registration `numero` from archive 25 (key 1)
 // in the order they were written (by their counter value). A read that

@@ -1,5 +1,6 @@
 #include "takings/iva_differita.h"
 
+#include "core/archivi/altro_anno.h"
 #include "core/archivi/catalogo.h"
 #include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
@@ -75,13 +76,32 @@ EsitoIncasso rifiuta_incasso(CampoIncasso campo, const QString& testo) {
   return e;
 }
 
-// Whether the working year's journal holds an ordinary collection or part
-// payment of invoice `f`: a line of kind "if" not of a deferred-VAT
-// collection on its customer under its open item, which then owes less
-// than its total (an invoice of another register with the same number and
-// date, which shares the open item, brings its own collection with it).
-// Refuses (told, naming the invoice and the registration) or fails (told),
-// answering true either way; false when nothing stands in the way.
+// The ordinary collection or part payment of invoice `f` among `righe`,
+// the lines of its open item in one year's journal: the number of the first
+// line of kind "if" not of a deferred-VAT collection on its customer, when
+// the item then owes less than the invoice's total (an invoice of another
+// register with the same number and date, which shares the open item,
+// brings its own collection with it); empty otherwise.
+QString incasso_ordinario(const RecIvaSospesa& f, const std::vector<RecMovContabili>& righe) {
+  Valuta saldo;
+  QString incasso;
+  for (const RecMovContabili& r : righe) {
+    if (r.codice_conto != f.codice_cliente) continue;
+    saldo += Valuta::da_double(r.dare) - Valuta::da_double(r.avere);
+    if (incasso.isEmpty() && r.tipo_movimento == QLatin1String("if") && r.iva_sospesa != 2)
+      incasso = r.numero_registrazione;
+  }
+  return saldo < Valuta::da_double(f.totale) ? incasso : QString();
+}
+
+// Whether an ordinary collection or part payment of invoice `f` stands in
+// the journal of the working year or of the year before or after it
+// (incasso_ordinario): the deferred-VAT archive is the company's, one for
+// every year, and the invoice's open item goes on in the next year once
+// carried there. Refuses (told, naming the invoice, the registration and,
+// of another year, that year) or fails (told: a year whose journal is there
+// and does not open names its file), answering true either way; false when
+// nothing stands in the way.
 bool incassata_altrimenti(const QString& chiave_fattura, EsitoIncasso& e) {
   RecIvaSospesa f;
   const Ricerca fattura = cerca(han_is, 0, chiave_fattura, f);
@@ -91,30 +111,39 @@ bool incassata_altrimenti(const QString& chiave_fattura, EsitoIncasso& e) {
   const QString partita = f.codice_cliente + f.data_fattura + QStringLiteral("0") + f.numero_fattura;
   std::vector<RecMovContabili> righe;
   if (!leggi_righe_partita(partita, POS_INCASSO_ORDINARIO, righe)) return true;  // told
-  Valuta saldo;
-  QString incasso;
-  for (const RecMovContabili& r : righe) {
-    if (r.codice_conto != f.codice_cliente) continue;
-    saldo += Valuta::da_double(r.dare) - Valuta::da_double(r.avere);
-    if (incasso.isEmpty() && r.tipo_movimento == QLatin1String("if") && r.iva_sospesa != 2)
-      incasso = r.numero_registrazione;
+  QString incasso = incasso_ordinario(f, righe), anno;
+  for (const QString& altro : {anno_precedente(), anno_successivo()}) {
+    if (!incasso.isEmpty()) break;
+    ArchivioAltroAnno giornale(QStringLiteral("mc"), altro);
+    if (giornale.assente()) continue;
+    if (!giornale.aperto()) {
+      segnala_altro_anno_non_aperto(giornale.stato(), giornale.base(), altro, 8, POS_INCASSO_ORDINARIO,
+                                    QStringLiteral("non è stato possibile controllare se la fattura è stata "
+                                                   "incassata in quell'anno: l'incasso non è stato registrato."));
+      return true;
+    }
+    if (!esito_archivio(righe_partita(giornale.handle(), partita, righe), OP_LETTURA, 8, POS_INCASSO_ORDINARIO))
+      return true;
+    incasso = incasso_ordinario(f, righe);
+    anno = altro;
   }
-  if (incasso.isEmpty() || saldo >= Valuta::da_double(f.totale)) return false;
+  if (incasso.isEmpty()) return false;
   messaggi().beep();
   mostra_messaggio(QStringLiteral("La fattura n. %1 del %2 risulta già incassata, in tutto o in parte, con la "
-                                  "registrazione n. %3, che non ne ha reso esigibile l'Iva: per registrarne qui "
+                                  "registrazione n. %3%4, che non ne ha reso esigibile l'Iva: per registrarne qui "
                                   "l'incasso eliminare prima quella registrazione.")
-                       .arg(numero_senza_zeri(f.numero_fattura).trimmed(), data_differita(f.data_fattura), incasso),
+                       .arg(numero_senza_zeri(f.numero_fattura).trimmed(), data_differita(f.data_fattura), incasso,
+                            anno.isEmpty() ? QString() : QStringLiteral(" dell'anno ") + anno),
                    48, QStringLiteral("Errore"));
   e.campo = CampoIncasso::List1;
   return true;
 }
 
 // The customer's open instalments of direct remittance of the invoice: same
-// register, number and date, not collected yet; each goes into `segnate`
-// as it was.
-bool segna_rate_incassate(const RecIvaSospesa& f, const QString& data, std::vector<VoceScadenza>& segnate) {
-  std::vector<std::pair<RecScadClientiRd, QString>> rate;
+// register, number and date, not collected yet, into `rate` with their keys
+// (as read, for the notice to the next year). False when they could not be
+// read whole (told): the collection is then not stored.
+bool rate_da_incassare(const RecIvaSospesa& f, std::vector<VoceScadenza>& rate) {
   RecScadClientiRd r;
   QString chiave;
   bool trovata = false;
@@ -123,18 +152,27 @@ bool segna_rate_incassate(const RecIvaSospesa& f, const QString& data, std::vect
     if (r.codice_cliente != f.codice_cliente) return false;
     if (r.data_incasso.isEmpty() && valore_testo(r.numero_fattura.right(5)) == valore_testo(f.numero_fattura) &&
         r.data_fattura == f.data_fattura && r.numero_fattura.left(1) == f.registro)
-      rate.emplace_back(r, chiave);
+      rate.push_back({chiave, r.numero_fattura, r.data_fattura, r.codice_cliente, r.importo, r.data_scadenza,
+                      r.data_incasso, {}, r.registrazioni, false});
     return true;
   };
   if (st == vmx::OK && trovata && prendi()) st = percorri_da(han_sd, 3, vmx::GET_SUCCESSIVO, r, prendi, &chiave);
-  // Instalments read only in part mark none: the collection is not stored.
-  if (!esito_archivio(st, OP_LETTURA, 17, 3640)) return false;
-  for (const auto& [letta, k] : rate) {
+  return esito_archivio(st, OP_LETTURA, 17, 3640);
+}
+
+// Settles instalments `rate` as registration `numero` of `data` does: the
+// collection date and the entry "s<numero>" of what the registrations did
+// to each, every other field as read again.
+bool salda_rate(const std::vector<VoceScadenza>& rate, const QString& data, const QString& numero) {
+  for (const VoceScadenza& v : rate) {
+    RecScadClientiRd letta;
+    if (!esito_archivio(leggi(han_sd, 0, vmx::GET_UGUALE, v.chiave, letta), OP_LETTURA, 17, 3640)) return false;
     RecScadClientiRd nuova = letta;
+    TracciaRata traccia = TracciaRata::da_testo(letta.registrazioni);
+    traccia.salda(numero);
     nuova.data_incasso = data;
+    nuova.registrazioni = traccia.testo();
     if (!esito_archivio(riscrivi(han_sd, letta, nuova), OP_REGISTRAZIONE, 17, 3639)) return false;
-    segnate.push_back({k, letta.numero_fattura, letta.data_fattura, letta.codice_cliente, letta.importo,
-                       letta.data_scadenza, letta.data_incasso, {}, letta.registrazioni, false});
   }
   return true;
 }
@@ -168,9 +206,17 @@ bool scrivi_incasso(const Incasso& d, const QString& codice_conto, EsitoIncasso&
   t.data_documento = f.data_fattura;
   t.registro_iva = f.registro;
   t.iva_sospesa = 2;
+  if (!rate_da_incassare(f, segnate)) return false;
+  // What it settles, kept on its first line: its cancellation gives back
+  // those instalments alone.
+  RateRegistrazione record;
+  record.righe.push_back({});
+  for (const VoceScadenza& v : segnate) record.righe.front().chiavi << v.chiave;
   if (g.nuova(t).isEmpty()) return false;
   const PosizioniRiga altre{348, 348, 3472};
-  if (g.scrivi_riga({codice_conto, f.totale, 0, d.descrizione}).isEmpty() ||
+  RigaGiornale prima{codice_conto, f.totale, 0, d.descrizione};
+  prima.condizione_pagamento = record.testo();
+  if (g.scrivi_riga(prima).isEmpty() ||
       g.scrivi_riga({f.codice_cliente, 0, f.totale, d.descrizione}, altre).isEmpty() ||
       g.scrivi_riga({CONTO_IVA_DIFFERITA, f.imposta, 0, d.descrizione}, altre).isEmpty() ||
       g.scrivi_riga({CONTO_IVA_VENDITE, 0, f.imposta, d.descrizione}, altre).isEmpty())
@@ -178,7 +224,7 @@ bool scrivi_incasso(const Incasso& d, const QString& codice_conto, EsitoIncasso&
   RecIvaSospesa incassata = f;
   incassata.data_incasso = t.data_registrazione;
   if (!esito_archivio(riscrivi(han_is, f, incassata), OP_REGISTRAZIONE, 49, 29765)) return false;
-  if (!segna_rate_incassate(f, t.data_registrazione, segnate)) return false;
+  if (!salda_rate(segnate, t.data_registrazione, g.numero())) return false;
   if (g.commit() != vmx::OK) return false;
   if (!esito_archivio(registrazione.commit(), OP_REGISTRAZIONE, 8, 347)) return false;
   e.numero_registrazione = g.numero();

@@ -67,18 +67,24 @@ struct EsitoIncasso {
 // ("NON E' STATA SELEZIONATA LA FATTURA"); no receiving account ("NON E'
 // STATA INSERITA LA CONTROPARTITA", focus text7) or one that is not a
 // sub-account (a beep). Then, under the journal lock, an invoice that the
-// working year's journal shows collected otherwise (a line of kind "if" of
-// an ordinary collection or part payment on its customer under its open
-// item, which then owes less than its total) is refused, naming the
-// invoice and that registration, which must be deleted first: collected
-// twice, the customer would be credited twice. The invoice is read again
+// journal of the working year, or of the year before or after it, shows
+// collected otherwise (a line of kind "if" of an ordinary collection or
+// part payment on its customer under its open item, which then owes less
+// than its total) is refused, naming the invoice and that registration
+// (and its year, when another), which must be deleted first: collected
+// twice, the customer would be credited twice. A year whose journal is
+// there and does not open is told, naming its file, and refuses as well.
+// The invoice is read again
 // and must still be there and not collected ("La fattura risulta già
 // incassata." otherwise: another station collected it meanwhile); one
 // registration of kind "if", every line marked 2, writes: the account
 // debited and the customer credited with the total under the invoice's open
 // item, "00025" debited and "00012" credited with the VAT; the invoice's
 // collection date; the collection date on the customer's open instalments
-// of direct remittance with the invoice's register, number and date. Once
+// of direct remittance with the invoice's register, number and date, each
+// with the entry "s<number>" of what the registrations did to it, and their
+// keys kept on the first line (RateRegistrazione), which its cancellation
+// from the journal review gives back. Once
 // stored, the description is remembered, and the instalments it settled
 // that the next year's ledger still holds open are told
 // (avvisa_rate_riportate). Any failure is reported and leaves nothing.

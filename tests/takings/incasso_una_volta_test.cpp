@@ -11,9 +11,12 @@
 #include "collections/acconto_fattura.h"
 #include "collections/incasso_fattura.h"
 #include "collections/revisione_incasso.h"
+#include "collections/scrittura_incasso.h"
 #include "core/base/interazione.h"
 #include "core/record/scadenze.h"
+#include "duedates/scadenzari.h"
 #include "invoices/registra_fattura.h"
+#include "journal/annullamento.h"
 #include "takings/iva_differita.h"
 
 namespace tarvo::test {
@@ -70,24 +73,65 @@ class IncassoUnico : public ArchiviCorrispettivi {
     return m;
   }
   static EsitoIncasso incassa(Incasso m) { return registra_incasso(TipoIncasso::Incasso, m); }
-  // The deferred-VAT collection of the invoice into CASSA.
-  static bool incasso_differito() {
+  // The deferred-VAT collection of the invoice into CASSA; its number, or
+  // empty when it was not registered.
+  static QString incasso_differito_numero() {
     const auto sospese = iva_differita::da_incassare();
     EXPECT_EQ(sospese.size(), 1u);
-    if (sospese.empty()) return false;
+    if (sospese.empty()) return {};
     return iva_differita::registra_incasso({QStringLiteral("20/03/2012"), QStringLiteral("Incasso fattura"),
                                             QStringLiteral("CASSA"), sospese.front().chiave})
-        .registrata;
+        .numero_registrazione;
+  }
+  static bool incasso_differito() { return !incasso_differito_numero().isEmpty(); }
+  // The ordinary collection `m` as one stored before the registrations kept
+  // what they did: its lines and rows, the ledger untouched, no record on its
+  // first line. Its number.
+  static QString incasso_senza_record(Incasso m) {
+    const PosizioniIncasso p = posizioni_incasso(TipoIncasso::Incasso);
+    QString parte, contro;
+    EsitoIncasso e;
+    EXPECT_TRUE(conti_incasso(TipoIncasso::Incasso, m, p, parte, contro, e));
+    const QString numero = registra_con_scadenze(TipoIncasso::Incasso, m, parte, contro, p, {},
+                                                 [](const QString&, QString&) { return vmx::OK; });
+    EXPECT_FALSE(numero.isEmpty());
+    const QStringList k = chiavi(8);
+    const auto righe = tutti<RecMovContabili>(8);
+    for (int i = 0; i < k.size(); ++i) {
+      if (righe[i].numero_registrazione != numero) continue;
+      RecMovContabili prima = righe[i];
+      EXPECT_TRUE(prima.condizione_pagamento.startsWith(QLatin1String("rate:")));
+      prima.condizione_pagamento.clear();
+      apri_mov_contabili();
+      metti(han_mc, k[i], prima);
+      chiudi_mov_contabili();
+      break;
+    }
+    return numero;
   }
   // What the customer owes by the journal and what its open instalments add
   // up to, in cents.
   static std::pair<int64_t, int64_t> dovuto_e_aperto() {
     const auto [dare, avere] = cent(QStringLiteral("00102"));
     int64_t aperto = 0;
-    for (const RecScadClientiRd& r : tutti<RecScadClientiRd>(17))
+    for (const RecScadClientiRd& r : rate())
       if (r.codice_cliente == QLatin1String("00102") && r.data_incasso.isEmpty()) aperto += std::llround(r.importo * 100);
     return {dare - avere, aperto};
   }
+  // The cancellation of registration `numero` from the journal review,
+  // answered Yes, with the year's state archive open as while a company is
+  // in use.
+  bool annulla(const QString& numero) {
+    const RecStatoEsercizio stato;
+    const FormatoArchivio& f = stato.formato();
+    EXPECT_EQ(vmx::VmxCreate(nome_archivio(2), f.lunghezza_chiave, f.dimensione, 0, 0, f.elenco_campi), vmx::OK);
+    apri(2, han_ct);
+    msg.rispondi(RISPOSTA_SI);
+    return annulla_registrazione(numero);
+  }
+  // The customers' instalments of direct remittance.
+  static std::vector<RecScadClientiRd> rate() { return tutti<RecScadClientiRd>(17); }
+  static QStringList chiavi_rate() { return chiavi(17); }
   MessaggiScriptati& scriptati() { return msg; }
   static QStringList testi(const MessaggiScriptati& m) {
     QStringList out;
@@ -278,6 +322,113 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       true}),
     [](const ::testing::TestParamInfo<CasoDifferito>& i) { return std::string(i.param.nome); });
+
+struct CasoAnnullo {
+  const char* nome;
+  bool senza_rate;  // the customer has no condition: the invoice has no instalments
+  // After the invoice and its deferred-VAT collection `numero` (20/03/2012).
+  std::function<void(IncassoUnico&, const QString& numero)> poi;
+  int64_t dovuto;          // the customer's balance afterwards, in cents
+  const char* messaggio;   // the last message shown; empty: not looked at
+  int64_t aperto = -1;     // its open instalments, when told they part from it; -1: as it owes
+};
+
+void PrintTo(const CasoAnnullo& c, std::ostream* os) { *os << c.nome; }
+
+class DopoLIncassoDifferito : public IncassoUnico, public ::testing::WithParamInterface<CasoAnnullo> {};
+
+const char* const TESTO_INCASSATA_2012 =
+    "La fattura n. 7 del 10/03/2012 ha l'Iva ad esigibilità differita ed è già stata incassata nell'anno 2012 con "
+    "\"Registraz. incasso fattura con Iva ad esigibilità differita\": non si può incassare di nuovo.";
+
+// What the deferred-VAT collection settled is given back by its
+// cancellation and by nothing else: after each sequence the customer's open
+// instalments are what it owes.
+TEST_P(DopoLIncassoDifferito, OnlyItsCancellationGivesBackWhatItSettled) {
+  const CasoAnnullo& c = GetParam();
+  if (c.senza_rate) condizione_cliente("");
+  registra_differita();
+  const QString numero = incasso_differito_numero();
+  ASSERT_FALSE(numero.isEmpty());
+  msg.mostrati.clear();
+  c.poi(*this, numero);
+  if (HasFatalFailure()) return;
+  const auto [dovuto, aperto] = dovuto_e_aperto();
+  EXPECT_EQ(dovuto, c.dovuto);
+  if (!c.senza_rate) {
+    EXPECT_EQ(aperto, c.aperto < 0 ? dovuto : c.aperto);
+  }
+  if (*c.messaggio) {
+    ASSERT_FALSE(msg.mostrati.empty());
+    EXPECT_EQ(msg.mostrati.back().testo, QString::fromUtf8(c.messaggio));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, DopoLIncassoDifferito,
+    ::testing::Values(
+        // Cancelled from the journal review: both instalments open again.
+        CasoAnnullo{"AnnullatoDallaRevisione", false,
+                    [](IncassoUnico& f, const QString& numero) {
+                      ASSERT_TRUE(f.annulla(numero));
+                      EXPECT_EQ(f.scriptati().mostrati.front().testo,
+                                QString::fromUtf8("Si vuole annullare la registrazione dell'incasso fattura con Iva "
+                                                  "ad esigibilità differita?"));
+                      for (const RecScadClientiRd& r : IncassoUnico::rate())
+                        EXPECT_EQ(r.registrazioni, QString());
+                      EXPECT_EQ(iva_differita::da_incassare().size(), 1u);
+                    },
+                    122000, ""},
+        // One of its instalments deleted by hand since: the other opens
+        // again, and the user is told (the ledger then owes 610,00 less).
+        CasoAnnullo{"RataEliminataPoiAnnullato", false,
+                    [](IncassoUnico& f, const QString& numero) {
+                      const QStringList k = IncassoUnico::chiavi_rate();
+                      ASSERT_EQ(k.size(), 2);
+                      ASSERT_TRUE(elimina_scadenza(Scadenzario::ClientiRd, k[1]));
+                      ASSERT_TRUE(f.annulla(numero));
+                      ASSERT_FALSE(f.scriptati().mostrati.empty());
+                      EXPECT_EQ(f.scriptati().mostrati.back().testo,
+                                QString::fromUtf8("Le rate della fattura n. 7 del 10/03/2012 saldate dalla "
+                                                  "registrazione n. %1 sono state modificate o eliminate nello "
+                                                  "scadenzario: lo scadenzario non viene aggiornato per esse. "
+                                                  "Correggere le rate della fattura nello scadenzario.")
+                                    .arg(numero));
+                      const auto dopo = IncassoUnico::rate();
+                      ASSERT_EQ(dopo.size(), 1u);
+                      EXPECT_EQ(dopo[0].data_incasso, QString());
+                    },
+                    122000, "", 61000},
+        // An ordinary collection of the invoice on the same day, stored
+        // before the registrations kept what they did (it settled nothing),
+        // deleted: it gives back nothing.
+        CasoAnnullo{"IncassoDiPrimaEliminato", false,
+                    [](IncassoUnico& f, const QString&) {
+                      const QString numero =
+                          IncassoUnico::incasso_senza_record(IncassoUnico::incasso_ordinario("7", 610, "10/05/2012"));
+                      IncassoRegistrato vecchio;
+                      ASSERT_TRUE(carica_incasso(TipoIncasso::Incasso, numero, vecchio));
+                      ASSERT_FALSE(vecchio.rate.has_value());
+                      f.scriptati().rispondi(RISPOSTA_SI);
+                      ASSERT_TRUE(elimina_incasso(TipoIncasso::Incasso, vecchio));
+                    },
+                    0, ""},
+        // An ordinary collection of it afterwards is refused: of an
+        // instalment, settled; of an invoice without instalments, collected.
+        CasoAnnullo{"IncassoOrdinarioDiUnaRata", false,
+                    [](IncassoUnico&, const QString&) {
+                      EXPECT_FALSE(
+                          IncassoUnico::incassa(IncassoUnico::incasso_ordinario("7", 610, "10/05/2012")).registrato);
+                    },
+                    0, ""},
+        CasoAnnullo{"IncassoOrdinarioSenzaRate", true,
+                    [](IncassoUnico&, const QString&) {
+                      EXPECT_FALSE(IncassoUnico::incassa(IncassoUnico::incasso_ordinario("7", 1220, {})).registrato);
+                    },
+                    0, TESTO_INCASSATA_2012},
+        // Control: the deferred-VAT collection alone.
+        CasoAnnullo{"SoloLIncasso", false, [](IncassoUnico&, const QString&) {}, 0, ""}),
+    [](const ::testing::TestParamInfo<CasoAnnullo>& i) { return std::string(i.param.nome); });
 
 }  // namespace
 }  // namespace tarvo::test

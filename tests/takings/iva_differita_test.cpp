@@ -220,8 +220,9 @@ TEST_F(IvaDifferita, TheCollectionMovesTheVatAndMarksOnlyTheInvoicesOpenInstalme
   ASSERT_EQ(msg.mostrati.size(), 1u);
   EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("La fattura risulta già incassata."));
 
-  // Its cancellation in the journal review (the instalments keep their
-  // date), with the year's state archive open as while a company is in use.
+  // Its cancellation in the journal review opens again the instalments it
+  // settled, and no other, with the year's state archive open as while a
+  // company is in use.
   const RecStatoEsercizio stato;
   const FormatoArchivio& f = stato.formato();
   ASSERT_EQ(vmx::VmxCreate(nome_archivio(2), f.lunghezza_chiave, f.dimensione, 0, 0, f.elenco_campi), vmx::OK);
@@ -232,6 +233,13 @@ TEST_F(IvaDifferita, TheCollectionMovesTheVatAndMarksOnlyTheInvoicesOpenInstalme
   EXPECT_EQ(cent(QStringLiteral("00025")), dc(0, 22000));
   EXPECT_EQ(cent(QStringLiteral("00012")), dc(0, 0));
   EXPECT_EQ(iva_differita::da_incassare().size(), 1u);
+  const auto riaperte = tutti<RecScadClientiRd>(17);
+  ASSERT_EQ(riaperte.size(), rate.size());
+  for (size_t i = 0; i < riaperte.size(); ++i) {
+    EXPECT_EQ(riaperte[i].data_incasso, k[int(i)] == QLatin1String("00000092") ? QStringLiteral("20120301") : QString())
+        << k[int(i)].toStdString();
+    EXPECT_EQ(riaperte[i].registrazioni, QString());
+  }
 }
 
 // The collection on a full disk, the archives and the log alike without

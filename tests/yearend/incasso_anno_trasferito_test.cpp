@@ -11,6 +11,7 @@
 #include "core/base/interazione.h"
 #include "core/record/apertura.h"
 #include "core/record/ausiliari.h"
+#include "journal/annullamento.h"
 #include "takings/iva_differita.h"
 #include "yearend/apertura_anno.h"
 #include "yearend/partite_aperte.h"
@@ -109,7 +110,34 @@ class AnnoTrasferito : public FineAnno {
     EXPECT_TRUE(proponi_residuo(t, a.riga_scelta, 22, a.residuo, a.scadenza));
     return registra_acconto(t, a);
   }
+  // The deferred-VAT collection of invoice 9 on `data`; its number, empty
+  // when refused.
+  static QString incasso_differito(const QString& data) {
+    const auto sospese = iva_differita::da_incassare();
+    if (sospese.size() != 1) return {};
+    return iva_differita::registra_incasso({data, "Incasso", "Cassa", sospese[0].chiave}).numero_registrazione;
+  }
+  // The deferred-VAT collection of invoice 9 in 2025, then 2026 chosen.
+  void differita_2025_poi_2026() {
+    ASSERT_FALSE(incasso_differito("20/12/2025").isEmpty());
+    scegli("2026");
+  }
+  // The collection in 2026 of the copy of invoice `numero`.
+  static bool salda_2026(const QString& numero) {
+    return salda(TipoIncasso::Incasso, numero, "15/01/2026").registrato;
+  }
+  // The customer of deferred-VAT invoice 9: another one hides it from the
+  // ordinary collection, as one stored before it was refused.
+  static void cliente_differita(const QString& codice) {
+    apri_iva_sospesa();
+    RecIvaSospesa s;
+    ASSERT_EQ(leggi(han_is, 0, vmx::GET_UGUALE, "00000001", s), vmx::OK);
+    s.codice_cliente = codice;
+    ASSERT_EQ(scrivi(han_is, "00000001", s, vmx::PUT_SOSTITUISCI), vmx::OK);
+    chiudi_iva_sospesa();
+  }
   MessaggiScriptati& scriptati() { return msg; }
+  QString registrazione;  // a number a case keeps for its message
   void scegli_anno(const QString& anno) { scegli(anno); }
   // Another invoice of `importo` on the customer's account.
   static void addebita_cliente(double importo) {
@@ -260,23 +288,136 @@ INSTANTIATE_TEST_SUITE_P(
                            "", 0}),
     [](const ::testing::TestParamInfo<CasoAnnoTrasferito>& i) { return std::string(i.param.nome); });
 
-// A new year whose file is there and does not open: the collection is
-// registered, and the user is told it could not be checked, not left to
-// think nothing stays open there.
-TEST_F(AnnoTrasferito, ANewYearThatDoesNotOpenIsTold) {
+struct CasoAnnoChiuso {
+  const char* nome;
+  const char* tabella;  // the archive of 2026 whose open fails
+  int dopo;             // the opens of that archive that succeed first
+  std::function<bool()> registra;
+  bool registrata;
+  const char* conseguenza;  // what the message says follows
+};
+
+void PrintTo(const CasoAnnoChiuso& c, std::ostream* os) { *os << c.nome; }
+
+class AnnoChiuso : public AnnoTrasferito, public ::testing::WithParamInterface<CasoAnnoChiuso> {};
+
+// A new year whose file is there and does not open is told, naming it, not
+// passed over as if nothing were there: the collection is registered and
+// the user told it could not be checked; the deferred-VAT collection, which
+// reads the journal of 2026 for an ordinary collection of the invoice there
+// (after the working year's and the year before's, not there), is not
+// registered.
+TEST_P(AnnoChiuso, ANewYearThatDoesNotOpenIsTold) {
+  const CasoAnnoChiuso& c = GetParam();
   prepara(true);
   if (HasFatalFailure()) return;
-  vmx::guasto_simulato("VmxOpen", "ct", vmx::DISCO);
-  const EsitoIncasso e = salda(TipoIncasso::Incasso, "7");
+  vmx::guasto_simulato("VmxOpen", c.tabella, vmx::DISCO, c.dopo);
+  const bool registrata = c.registra();
   vmx::nessun_guasto();
-  ASSERT_TRUE(e.registrato);
+  EXPECT_EQ(registrata, c.registrata);
   ASSERT_FALSE(msg.mostrati.empty());
   EXPECT_TRUE(msg.mostrati.back().testo.contains(
-      QString::fromUtf8("che contiene gli archivi dell'anno 2026, è presente ma non si può aprire: non è stato "
-                        "possibile controllare se le rate saldate o ridotte dalla registrazione restano aperte nello "
-                        "scadenzario dell'anno 2026.")))
+      QString::fromUtf8("che contiene gli archivi dell'anno 2026, è presente ma non si può aprire: ") +
+      QString::fromUtf8(c.conseguenza)))
       << msg.mostrati.back().testo.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, AnnoChiuso,
+    ::testing::Values(
+        CasoAnnoChiuso{"Incasso", "ct", 0,
+                       [] { return AnnoTrasferito::salda(TipoIncasso::Incasso, "7").registrato; }, true,
+                       "non è stato possibile controllare se le rate saldate o ridotte dalla registrazione restano "
+                       "aperte nello scadenzario dell'anno 2026."},
+        CasoAnnoChiuso{"IncassoIvaDifferita", "mc", 2,
+                       [] { return !AnnoTrasferito::incasso_differito("20/12/2025").isEmpty(); }, false,
+                       "non è stato possibile controllare se la fattura è stata incassata in quell'anno: l'incasso "
+                       "non è stato registrato."}),
+    [](const ::testing::TestParamInfo<CasoAnnoChiuso>& i) { return std::string(i.param.nome); });
+
+const char* const TESTO_INCASSATA =
+    "La fattura n. 9 del 10/03/2025 ha l'Iva ad esigibilità differita ed è già stata incassata nell'anno %1 con "
+    "\"Registraz. incasso fattura con Iva ad esigibilità differita\": non si può incassare di nuovo.";
+
+struct CasoDueAnni {
+  const char* nome;
+  // The steps before the last, in the years they name; the working year is
+  // then the one of the last step.
+  std::function<void(AnnoTrasferito&)> prima;
+  std::function<bool(AnnoTrasferito&)> ultimo;  // answers whether it registered
+  bool registrata;
+  QString messaggio;    // the last message shown, when refused ("%1": the number the case kept)
+  int64_t aperto_2026;  // the customer's open instalments in 2026 afterwards, in cents
+};
+
+void PrintTo(const CasoDueAnni& c, std::ostream* os) { *os << c.nome; }
+
+class DifferitaInDueAnni : public AnnoTrasferito, public ::testing::WithParamInterface<CasoDueAnni> {};
+
+// Deferred-VAT invoice 9, carried into 2026, is collected once: the
+// deferred-VAT collection in one year refuses a second collection in the
+// other, naming the invoice and the year, and the other way round.
+TEST_P(DifferitaInDueAnni, ADeferredVatInvoiceIsCollectedInOneYearOnly) {
+  const CasoDueAnni& c = GetParam();
+  prepara(true);
+  if (HasFatalFailure()) return;
+  c.prima(*this);
+  if (HasFatalFailure()) return;
+  msg.mostrati.clear();
+  QStringList testi;
+  const bool registrata = c.ultimo(*this);
+  for (const auto& m : msg.mostrati) testi << m.testo;
+  EXPECT_EQ(registrata, c.registrata) << testi.join(" | ").toStdString();
+  if (!c.registrata) {
+    ASSERT_FALSE(testi.isEmpty());
+    EXPECT_EQ(testi.back(), c.messaggio.contains("%1") ? c.messaggio.arg(registrazione) : c.messaggio);
+  }
+  EXPECT_EQ(aperto_e_dovuto("2026", TipoIncasso::Incasso).first, c.aperto_2026);
+  scegli("2025");
+  const auto [aperto, dovuto] = aperto_e_dovuto("2025", TipoIncasso::Incasso);
+  EXPECT_EQ(aperto, dovuto);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, DifferitaInDueAnni,
+    ::testing::Values(
+        CasoDueAnni{"Differita2026PoiIncasso2025",
+                    [](AnnoTrasferito& f) {
+                      f.scegli_anno("2026");
+                      ASSERT_FALSE(AnnoTrasferito::incasso_differito("15/01/2026").isEmpty());
+                      f.scegli_anno("2025");
+                    },
+                    [](AnnoTrasferito&) { return AnnoTrasferito::salda(TipoIncasso::Incasso, "9").registrato; },
+                    false, QString::fromUtf8(TESTO_INCASSATA).arg("2026"), 12200},
+        CasoDueAnni{"Differita2025PoiIncasso2026", &AnnoTrasferito::differita_2025_poi_2026,
+                    [](AnnoTrasferito&) { return AnnoTrasferito::salda_2026("9"); }, false, QString::fromUtf8(TESTO_INCASSATA).arg("2025"), 24400},
+        // An ordinary collection of the copy in 2026 stored before it was
+        // refused: the deferred-VAT collection in 2025 names it.
+        CasoDueAnni{"Incasso2026PoiDifferita2025",
+                    [](AnnoTrasferito& f) {
+                      f.scegli_anno("2026");
+                      AnnoTrasferito::cliente_differita("00202");
+                      const EsitoIncasso e = AnnoTrasferito::salda(TipoIncasso::Incasso, "9", "15/01/2026");
+                      ASSERT_TRUE(e.registrato);
+                      f.registrazione = e.numero;
+                      AnnoTrasferito::cliente_differita("00200");
+                      f.scegli_anno("2025");
+                    },
+                    [](AnnoTrasferito&) { return !AnnoTrasferito::incasso_differito("20/12/2025").isEmpty(); },
+                    false,
+                    QString::fromUtf8("La fattura n. 9 del 10/03/2025 risulta già incassata, in tutto o in parte, "
+                                      "con la registrazione n. %1 dell'anno 2026, che non ne ha reso esigibile "
+                                      "l'Iva: per registrarne qui l'incasso eliminare prima quella registrazione."),
+                    12200},
+        // Controls: invoice 7 collected in 2026 after invoice 9 in 2025;
+        // the deferred-VAT collection in 2026 of invoice 9, nothing collected
+        // in 2025.
+        CasoDueAnni{"Differita2025PoiAltraFattura2026", &AnnoTrasferito::differita_2025_poi_2026,
+                    [](AnnoTrasferito&) { return AnnoTrasferito::salda_2026("7"); }, true, {}, 12200},
+        CasoDueAnni{"Differita2026", [](AnnoTrasferito& f) { f.scegli_anno("2026"); },
+                    [](AnnoTrasferito&) { return !AnnoTrasferito::incasso_differito("15/01/2026").isEmpty(); },
+                    true, {}, 12200}),
+    [](const ::testing::TestParamInfo<CasoDueAnni>& i) { return std::string(i.param.nome); });
 
 }  // namespace
 }  // namespace tarvo::test
