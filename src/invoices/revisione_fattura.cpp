@@ -17,6 +17,7 @@
 #include "core/record/contabilita.h"
 #include "core/record/percorso.h"
 #include "core/record/scadenze.h"
+#include "duedates/rate_riportate.h"
 #include "invoices/controlli_fattura.h"
 #include "journal/registrazione_giornale.h"
 #include "platform/recman/registrazione.h"
@@ -364,6 +365,36 @@ Annullo annulla_fattura(const FatturaRegistrata& f, RegistrazioneGiornale& g, QS
              : Annullo::Errore;
 }
 
+std::vector<VoceScadenza> rate_riportabili(const FatturaRegistrata& f) {
+  std::vector<VoceScadenza> out;
+  if (!f.k) return out;
+  const Scadenzario s = f.k->acquisto ? Scadenzario::Fornitori : Scadenzario::ClientiRd;
+  apri_scadenzari(*f.k);
+  const Rate rate = rate_di(f);
+  std::vector<QString> chiavi;
+  for (const auto& [chiave, r] : rate.fornitori) chiavi.push_back(chiave);
+  for (const auto& [chiave, r] : rate.rimesse) chiavi.push_back(chiave);
+  for (const QString& chiave : chiavi) {
+    VoceScadenza v;
+    if (!esito_archivio(leggi_scadenza(s, chiave, v), OP_LETTURA, registro_scadenze(s).archivio, 8265)) {
+      out.clear();
+      break;
+    }
+    out.push_back(v);
+  }
+  chiudi_scadenzari(*f.k);
+  return out;
+}
+
+void avvisa_rate_fattura(const FatturaRegistrata& f, const std::vector<VoceScadenza>& prima, const QString& nuova) {
+  if (!f.k) return;
+  std::vector<QString> scritte;
+  FatturaRegistrata g;
+  if (!nuova.isEmpty() && carica_fattura(nuova, g) && g.k)
+    for (const VoceScadenza& v : rate_riportabili(g)) scritte.push_back(v.chiave);
+  avvisa_rate_riportate(f.k->acquisto ? Scadenzario::Fornitori : Scadenzario::ClientiRd, prima, scritte);
+}
+
 bool elimina_fattura(const FatturaRegistrata& f) {
   if (iva_differita_incassata(f)) {
     avvisa_annullo(Annullo::Incassata);
@@ -376,6 +407,7 @@ bool elimina_fattura(const FatturaRegistrata& f) {
     return false;
   }
   if (mostra_messaggio(QStringLiteral("Eliminare la registrazione?"), 292, QString()) != RISPOSTA_SI) return false;
+  const std::vector<VoceScadenza> rate = rate_riportabili(f);
   const Descrittore& k = *f.k;
   if (k.acquisto) apri_iva_acquisti();
   else apri_iva_vendite();
@@ -401,7 +433,9 @@ bool elimina_fattura(const FatturaRegistrata& f) {
   if (k.differita()) chiudi_iva_sospesa();
   if (k.acquisto) chiudi_iva_acquisti();
   else chiudi_iva_vendite();
-  return esito == Annullo::Fatto;
+  if (esito != Annullo::Fatto) return false;
+  avvisa_rate_fattura(f, rate, {});
+  return true;
 }
 
 }  // namespace tarvo::fatture
