@@ -113,9 +113,11 @@ void avvisa_non_controllate(const QString& anno) {
 }
 
 // The open amount of an instalment as a step left it or found it (none:
-// not there).
+// not there), without its sign: a credit note's instalments are negative,
+// and what is open of them is compared as that of an invoice.
+Valuta assoluto(Valuta v) { return v < Valuta() ? -v : v; }
 Valuta aperto(const std::optional<VoceScadenza>& v) {
-  return v && v->aperta() ? Valuta::da_double(v->importo) : Valuta();
+  return v && v->aperta() ? assoluto(Valuta::da_double(v->importo)) : Valuta();
 }
 
 bool stessa_rata(const VoceScadenza& a, const VoceScadenza& b) {
@@ -218,7 +220,7 @@ bool confronta_successivo(Scadenzario s, vmx::Handle h, const std::vector<Cambio
     if (!copia && (!c.prima || c.prima->data_scadenza != c.dopo->data_scadenza) && !copia_di(*c.dopo, copia))
       return false;
     if (copia) prese.push_back(copia->chiave);
-    if (copia && !(Valuta::da_double(copia->importo) < aperto(c.dopo))) continue;
+    if (copia && !(aperto(copia) < aperto(c.dopo))) continue;
     riaperte << intestazione(*c.dopo, c.dopo->data_scadenza, c.dopo->importo) +
                     (copia ? QStringLiteral(": nel %1 aperta per %2 con scadenza %3")
                                  .arg(anno, importo_in_chiaro(copia->importo), data_in_chiaro(copia->data_scadenza))
@@ -319,7 +321,7 @@ void avvisa_anno_precedente(Scadenzario s, const std::vector<CambioRata>& cambi)
       mostra_messaggio(QStringLiteral("Non è stato possibile c") + conseguenza.mid(1), 48, QStringLiteral("Attenzione"));
       return;
     }
-    if (!trovata || !(aperta < aperto(c.prima))) continue;
+    if (!trovata || !(assoluto(aperta) < aperto(c.prima))) continue;
     righe << QStringLiteral("- %1, fattura n. %2 del %3, scadenza %4, %5: nel %6 %7")
                  .arg(nome_in_chiaro(c.prima->codice_parte), numero_mostrato(s, c.prima->numero_fattura),
                       data_in_chiaro(c.prima->data_fattura), data_in_chiaro(c.prima->data_scadenza),
@@ -346,6 +348,17 @@ void avvisa_cambi_riportati(Scadenzario s, const std::vector<CambioRata>& cambi)
   if (effettivi.empty()) return;
   avvisa_anno_precedente(s, effettivi);
   avvisa_anno_successivo(s, effettivi);
+}
+
+std::vector<VoceScadenza> rate_per_chiave(Scadenzario s, const std::vector<QString>& chiavi, int16_t posizione) {
+  std::vector<VoceScadenza> out;
+  for (const QString& chiave : chiavi) {
+    VoceScadenza v;
+    const Ricerca letta(leggi_scadenza(s, chiave, v));
+    if (!letta.letta(OP_LETTURA, registro_scadenze(s).archivio, posizione)) return {};
+    if (letta.trovato()) out.push_back(v);
+  }
+  return out;
 }
 
 void avvisa_rate_riportate(Scadenzario s, const std::vector<VoceScadenza>& prima, const std::vector<QString>& nuove) {

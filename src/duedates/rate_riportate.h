@@ -57,4 +57,11 @@ void avvisa_cambi_riportati(Scadenzario s, const std::vector<CambioRata>& cambi)
 void avvisa_rate_riportate(Scadenzario s, const std::vector<VoceScadenza>& prima,
                            const std::vector<QString>& nuove = {});
 
+// The instalments of keys `chiavi` of the ledger of `s` (open), as they read
+// now: what a step is about to change, for the notice after it. A read that
+// fails is reported at `posizione` and gives none; a key no longer there is
+// passed over.
+[[nodiscard]] std::vector<VoceScadenza> rate_per_chiave(Scadenzario s, const std::vector<QString>& chiavi,
+                                                       int16_t posizione);
+
 }  // namespace tarvo

@@ -86,6 +86,11 @@ std::vector<std::pair<QString, R>> rate_documento(vmx::Handle h, int16_t archivi
   return out;
 }
 
+// The ledger a collection or payment of a document of kind `k` settles.
+Scadenzario scadenzario_riportato(const Descrittore& k) {
+  return k.acquisto ? Scadenzario::Fornitori : Scadenzario::ClientiRd;
+}
+
 struct Rate {
   std::vector<std::pair<QString, RecScadFornitori>> fornitori;
   std::vector<std::pair<QString, RecScadClientiRd>> rimesse;
@@ -366,33 +371,24 @@ Annullo annulla_fattura(const FatturaRegistrata& f, RegistrazioneGiornale& g, QS
 }
 
 std::vector<VoceScadenza> rate_riportabili(const FatturaRegistrata& f) {
-  std::vector<VoceScadenza> out;
-  if (!f.k) return out;
-  const Scadenzario s = f.k->acquisto ? Scadenzario::Fornitori : Scadenzario::ClientiRd;
+  if (!f.k) return {};
   apri_scadenzari(*f.k);
   const Rate rate = rate_di(f);
   std::vector<QString> chiavi;
   for (const auto& [chiave, r] : rate.fornitori) chiavi.push_back(chiave);
   for (const auto& [chiave, r] : rate.rimesse) chiavi.push_back(chiave);
-  for (const QString& chiave : chiavi) {
-    VoceScadenza v;
-    if (!esito_archivio(leggi_scadenza(s, chiave, v), OP_LETTURA, registro_scadenze(s).archivio, 8265)) {
-      out.clear();
-      break;
-    }
-    out.push_back(v);
-  }
+  std::vector<VoceScadenza> out = rate.letti ? rate_per_chiave(scadenzario_riportato(*f.k), chiavi, 8265)
+                                             : std::vector<VoceScadenza>{};
   chiudi_scadenzari(*f.k);
   return out;
 }
 
-void avvisa_rate_fattura(const FatturaRegistrata& f, const std::vector<VoceScadenza>& prima, const QString& nuova) {
-  if (!f.k) return;
+void avvisa_rate_fattura(const Descrittore& k, const std::vector<VoceScadenza>& prima, const QString& nuova) {
   std::vector<QString> scritte;
   FatturaRegistrata g;
   if (!nuova.isEmpty() && carica_fattura(nuova, g) && g.k)
     for (const VoceScadenza& v : rate_riportabili(g)) scritte.push_back(v.chiave);
-  avvisa_rate_riportate(f.k->acquisto ? Scadenzario::Fornitori : Scadenzario::ClientiRd, prima, scritte);
+  avvisa_rate_riportate(scadenzario_riportato(k), prima, scritte);
 }
 
 bool elimina_fattura(const FatturaRegistrata& f) {
@@ -434,7 +430,7 @@ bool elimina_fattura(const FatturaRegistrata& f) {
   if (k.acquisto) chiudi_iva_acquisti();
   else chiudi_iva_vendite();
   if (esito != Annullo::Fatto) return false;
-  avvisa_rate_fattura(f, rate, {});
+  avvisa_rate_fattura(k, rate, {});
   return true;
 }
 

@@ -135,12 +135,12 @@ void chiudi_scadenzari(const Descrittore& k);
 // (told).
 [[nodiscard]] std::vector<VoceScadenza> rate_riportabili(const FatturaRegistrata& f);
 
-// After the document `f`, whose instalments were `prima` (rate_riportabili
-// before the step), was written again as registration `nuova` or deleted
-// (`nuova` empty): the copies the next year holds of what the step deleted,
-// and of what it wrote, that no longer match are named
-// (avvisa_rate_riportate).
-void avvisa_rate_fattura(const FatturaRegistrata& f, const std::vector<VoceScadenza>& prima, const QString& nuova);
+// After a document of kind `k`, whose instalments were `prima`
+// (rate_riportabili before the step), was written again as registration
+// `nuova` or deleted (`nuova` empty): the copies the next year holds of
+// what the step deleted, and of what it wrote, that no longer match are
+// named (avvisa_rate_riportate).
+void avvisa_rate_fattura(const Descrittore& k, const std::vector<VoceScadenza>& prima, const QString& nuova);
 
 // "Elimina": asks whether to delete the registration (No is the default);
 // on Yes undoes it in one registration. Refuses with a message when an
