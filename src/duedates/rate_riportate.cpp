@@ -57,6 +57,24 @@ VoceScadenza voce_anno_successivo(const Rec& r, const QString& chiave) {
   return v;
 }
 
+// Walks the instalments of ledger `h` (another year's) of the party and due
+// date of `v` (key 7), each given to `visita` until it answers false. OK
+// when the walk was read whole, the failed read's status otherwise.
+template <typename Rec, typename Visita>
+vmx::Status scorri_parte_scadenza(vmx::Handle h, const VoceScadenza& v, Visita visita) {
+  Rec r;
+  QString chiave;
+  bool sul_valore = false;
+  auto esamina = [&] {
+    const VoceScadenza c = voce_anno_successivo(r, chiave);
+    return c.codice_parte == v.codice_parte && c.data_scadenza == v.data_scadenza && visita(c);
+  };
+  vmx::Status st = posiziona(h, CHIAVE_PARTE_SCADENZA, v.codice_parte + v.data_scadenza, r, sul_valore, &chiave);
+  if (st == vmx::OK && sul_valore && esamina())
+    st = percorri_da(h, CHIAVE_PARTE_SCADENZA, vmx::GET_SUCCESSIVO, r, esamina, &chiave);
+  return st;
+}
+
 // The open copy, in the next year's ledger `h`, of instalment `v`: one of
 // its party due on its due date with its invoice number and date, not among
 // `prese`; of those, one of the same amount first. OK when the walk was read
@@ -65,22 +83,13 @@ template <typename Rec>
 vmx::Status copia_aperta(vmx::Handle h, const VoceScadenza& v, const std::vector<QString>& prese,
                          std::optional<VoceScadenza>& copia) {
   copia.reset();
-  Rec r;
-  QString chiave;
-  bool sul_valore = false;
-  auto esamina = [&] {
-    const VoceScadenza c = voce_anno_successivo(r, chiave);
-    if (c.codice_parte != v.codice_parte || c.data_scadenza != v.data_scadenza) return false;
+  return scorri_parte_scadenza<Rec>(h, v, [&](const VoceScadenza& c) {
     if (!c.aperta() || c.numero_fattura != v.numero_fattura || c.data_fattura != v.data_fattura ||
         std::find(prese.begin(), prese.end(), c.chiave) != prese.end())
       return true;
     if (!copia || (stesso_importo(c.importo, v.importo) && !stesso_importo(copia->importo, v.importo))) copia = c;
     return !stesso_importo(c.importo, v.importo);
-  };
-  vmx::Status st = posiziona(h, CHIAVE_PARTE_SCADENZA, v.codice_parte + v.data_scadenza, r, sul_valore, &chiave);
-  if (st == vmx::OK && sul_valore && esamina())
-    st = percorri_da(h, CHIAVE_PARTE_SCADENZA, vmx::GET_SUCCESSIVO, r, esamina, &chiave);
-  return st;
+  });
 }
 
 // What the step did to an instalment, as it reads now: settled, reduced to
@@ -97,6 +106,20 @@ QString nome_in_chiaro(const QString& codice) {
   // Only a name to show: an account that cannot be read is shown by its code.
   const Ricerca letto = cerca(han_pc, 0, codice, conto);
   return letto.trovato() ? conto.ragione_sociale : codice;
+}
+
+// A notice (48, "Attenzione") of `modello`: %1 the other year, %2 the
+// working one, %3 the instalments' lines, %4 `verbo`.
+void mostra_avviso(const QString& modello, const QString& altro_anno, const QStringList& righe, const QString& verbo) {
+  mostra_messaggio(modello.arg(altro_anno, anno_lavoro, righe.join(QLatin1Char('\n')), verbo), 48,
+                   QStringLiteral("Attenzione"));
+}
+
+// One instalment in a notice: its party, invoice, due date and amount.
+QString riga_rata(Scadenzario s, const VoceScadenza& v, const QString& scadenza, double importo) {
+  return QStringLiteral("- %1, fattura n. %2 del %3, scadenza %4, %5")
+      .arg(nome_in_chiaro(v.codice_parte), numero_mostrato(s, v.numero_fattura), data_in_chiaro(v.data_fattura),
+           data_in_chiaro(scadenza), importo_in_chiaro(importo));
 }
 
 QString conseguenza_successivo(const QString& anno) {
@@ -194,11 +217,6 @@ bool confronta_successivo(Scadenzario s, vmx::Handle h, const std::vector<Cambio
   auto copia_di = [&](const VoceScadenza& v, std::optional<VoceScadenza>& copia) {
     return esito_archivio(copia_aperta<Rec>(h, v, prese, copia), OP_LETTURA, archivio, POS_SCADENZARIO_SUCCESSIVO);
   };
-  auto intestazione = [&](const VoceScadenza& v, const QString& scadenza, double importo) {
-    return QStringLiteral("- %1, fattura n. %2 del %3, scadenza %4, %5")
-        .arg(nome_in_chiaro(v.codice_parte), numero_mostrato(s, v.numero_fattura), data_in_chiaro(v.data_fattura),
-             data_in_chiaro(scadenza), importo_in_chiaro(importo));
-  };
   for (const CambioRata& c : cambi) {
     std::optional<VoceScadenza> copia;
     if (ridotta(c)) {
@@ -209,7 +227,7 @@ bool confronta_successivo(Scadenzario s, vmx::Handle h, const std::vector<Cambio
       if (c.dopo && c.dopo->aperta() && stesso_importo(copia->importo, c.dopo->importo) &&
           copia->data_scadenza == c.dopo->data_scadenza)
         continue;
-      ridotte << intestazione(*c.prima, copia->data_scadenza, copia->importo) +
+      ridotte << riga_rata(s, *c.prima, copia->data_scadenza, copia->importo) +
                      QStringLiteral(": nel %1 %2").arg(anno_lavoro, esito_in_chiaro(c.dopo));
       continue;
     }
@@ -221,7 +239,7 @@ bool confronta_successivo(Scadenzario s, vmx::Handle h, const std::vector<Cambio
       return false;
     if (copia) prese.push_back(copia->chiave);
     if (copia && !(aperto(copia) < aperto(c.dopo))) continue;
-    riaperte << intestazione(*c.dopo, c.dopo->data_scadenza, c.dopo->importo) +
+    riaperte << riga_rata(s, *c.dopo, c.dopo->data_scadenza, c.dopo->importo) +
                     (copia ? QStringLiteral(": nel %1 aperta per %2 con scadenza %3")
                                  .arg(anno, importo_in_chiaro(copia->importo), data_in_chiaro(copia->data_scadenza))
                            : QStringLiteral(": nel %1 non aperta").arg(anno));
@@ -249,22 +267,18 @@ void avvisa_anno_successivo(Scadenzario s, const std::vector<CambioRata>& cambi)
     return;
   }
   if (!ridotte.isEmpty())
-    mostra_messaggio(QStringLiteral("Il trasferimento delle partite aperte all'anno %1 è già stato effettuato: nello "
-                                    "scadenzario del %1 restano aperte queste rate, che la registrazione ha saldato "
-                                    "o ridotto nel %2:\n%3\nNell'anno %1 eliminare con \"Variazione scadenzario\" le "
-                                    "rate saldate e portare al residuo quelle ridotte, perché non siano %4 due volte.")
-                         .arg(anno, anno_lavoro, ridotte.join(QLatin1Char('\n')),
-                              clienti ? QStringLiteral("incassate") : QStringLiteral("pagate")),
-                     48, QStringLiteral("Attenzione"));
+    mostra_avviso(QStringLiteral("Il trasferimento delle partite aperte all'anno %1 è già stato effettuato: nello "
+                                 "scadenzario del %1 restano aperte queste rate, che la registrazione ha saldato o "
+                                 "ridotto nel %2:\n%3\nNell'anno %1 eliminare con \"Variazione scadenzario\" le rate "
+                                 "saldate e portare al residuo quelle ridotte, perché non siano %4 due volte."),
+                  anno, ridotte, clienti ? QStringLiteral("incassate") : QStringLiteral("pagate"));
   if (!riaperte.isEmpty())
-    mostra_messaggio(QStringLiteral("Il trasferimento delle partite aperte all'anno %1 è già stato effettuato: queste "
-                                    "rate, che la registrazione ha riaperto, aumentato o aggiunto nel %2, non sono "
-                                    "aperte per intero nello scadenzario del %1:\n%3\nNell'anno %1 aggiungere con "
-                                    "\"Variazione scadenzario\" le rate che mancano e portare le altre all'importo "
-                                    "indicato, perché restino da %4.")
-                         .arg(anno, anno_lavoro, riaperte.join(QLatin1Char('\n')),
-                              clienti ? QStringLiteral("incassare") : QStringLiteral("pagare")),
-                     48, QStringLiteral("Attenzione"));
+    mostra_avviso(QStringLiteral("Il trasferimento delle partite aperte all'anno %1 è già stato effettuato: queste "
+                                 "rate, che la registrazione ha riaperto, aumentato o aggiunto nel %2, non sono aperte "
+                                 "per intero nello scadenzario del %1:\n%3\nNell'anno %1 aggiungere con \"Variazione "
+                                 "scadenzario\" le rate che mancano e portare le altre all'importo indicato, perché "
+                                 "restino da %4."),
+                  anno, riaperte, clienti ? QStringLiteral("incassare") : QStringLiteral("pagare"));
 }
 
 // The instalment of the previous year's ledger `h` that `v` was carried
@@ -274,22 +288,13 @@ template <typename Rec>
 vmx::Status origine(vmx::Handle h, const VoceScadenza& v, Valuta& aperta, bool& trovata) {
   aperta = Valuta();
   trovata = false;
-  Rec r;
-  QString chiave;
-  bool sul_valore = false;
-  auto esamina = [&] {
-    const VoceScadenza c = voce_anno_successivo(r, chiave);
-    if (c.codice_parte != v.codice_parte || c.data_scadenza != v.data_scadenza) return false;
+  return scorri_parte_scadenza<Rec>(h, v, [&](const VoceScadenza& c) {
     if (c.numero_fattura == v.numero_fattura && c.data_fattura == v.data_fattura) {
       trovata = true;
       if (c.aperta()) aperta += Valuta::da_double(c.importo);
     }
     return true;
-  };
-  vmx::Status st = posiziona(h, CHIAVE_PARTE_SCADENZA, v.codice_parte + v.data_scadenza, r, sul_valore, &chiave);
-  if (st == vmx::OK && sul_valore && esamina())
-    st = percorri_da(h, CHIAVE_PARTE_SCADENZA, vmx::GET_SUCCESSIVO, r, esamina, &chiave);
-  return st;
+  });
 }
 
 // A step of the working year that settled or reduced instalments carried
@@ -322,22 +327,18 @@ void avvisa_anno_precedente(Scadenzario s, const std::vector<CambioRata>& cambi)
       return;
     }
     if (!trovata || !(assoluto(aperta) < aperto(c.prima))) continue;
-    righe << QStringLiteral("- %1, fattura n. %2 del %3, scadenza %4, %5: nel %6 %7")
-                 .arg(nome_in_chiaro(c.prima->codice_parte), numero_mostrato(s, c.prima->numero_fattura),
-                      data_in_chiaro(c.prima->data_fattura), data_in_chiaro(c.prima->data_scadenza),
-                      importo_in_chiaro(c.prima->importo), anno,
-                      aperta == Valuta() ? QStringLiteral("saldata")
-                                         : QStringLiteral("aperta per ") + importo_in_chiaro(aperta.a_double()));
+    righe << riga_rata(s, *c.prima, c.prima->data_scadenza, c.prima->importo) +
+                 QStringLiteral(": nel %1 ").arg(anno) +
+                 (aperta == Valuta() ? QStringLiteral("saldata")
+                                     : QStringLiteral("aperta per ") + importo_in_chiaro(aperta.a_double()));
   }
   if (righe.isEmpty()) return;
   messaggi().beep();
-  mostra_messaggio(QStringLiteral("La registrazione ha saldato o ridotto nel %1 queste rate riportate dal %2, che "
-                                  "nello scadenzario del %2 sono già state saldate o ridotte:\n%3\nControllare che "
-                                  "non siano state %4 due volte e correggere lo scadenzario del %1 con \"Variazione "
-                                  "scadenzario\".")
-                       .arg(anno_lavoro, anno, righe.join(QLatin1Char('\n')),
-                            clienti ? QStringLiteral("incassate") : QStringLiteral("pagate")),
-                   48, QStringLiteral("Attenzione"));
+  mostra_avviso(QStringLiteral("La registrazione ha saldato o ridotto nel %2 queste rate riportate dal %1, che nello "
+                               "scadenzario del %1 sono già state saldate o ridotte:\n%3\nControllare che non siano "
+                               "state %4 due volte e correggere lo scadenzario del %2 con \"Variazione "
+                               "scadenzario\"."),
+                anno, righe, clienti ? QStringLiteral("incassate") : QStringLiteral("pagate"));
 }
 
 }  // namespace

@@ -330,6 +330,15 @@ class DueAnni : public AnnoTrasferito {
     msg.mostrati.clear();
     return fatture::registra_fattura(d, *f.k, fatture::Modo::Revisione, &f).registrata;
   }
+  // The collection revised to settle invoice 8 in place of invoice 7.
+  bool rivedi_su_8() {
+    IncassoRegistrato vecchio;
+    if (!carica_incasso(TipoIncasso::Incasso, numero, vecchio)) return false;
+    Incasso m = vecchio.campi;
+    m.righe[0].numero = "8";
+    msg.mostrati.clear();
+    return revisiona_incasso(TipoIncasso::Incasso, vecchio, m).registrato;
+  }
   bool elimina_fattura() {
     fatture::FatturaRegistrata f;
     if (!fatture::carica_fattura(numero, f)) return false;
@@ -444,6 +453,20 @@ INSTANTIATE_TEST_SUITE_P(
                     {{'r', "- Fornitore Tre, fattura n. 7 del 10/03/2025, scadenza 31/01/2026, 122,00: nel 2026 "
                            "aperta per 100,00 con scadenza 31/01/2026"}},
                     10000},
+        // Revised after the transfer to settle another invoice: the one it
+        // settled before is open again and missing in 2026, the other one's
+        // copy stays open there.
+        CasoDueAnni{"IncassoRivistoSuAltraFattura", INC,
+                    [](AnnoTrasferito& f) {
+                      AnnoTrasferito::rata(Scadenzario::ClientiRd, "00000003", "100008");
+                      AnnoTrasferito::addebita_cliente(122);
+                      salda_prima(INC)(f);
+                    },
+                    true, [](DueAnni& f) { return f.rivedi_su_8(); },
+                    {{'d', "- Cliente Uno, fattura n. 8 del 10/03/2025, scadenza 31/01/2026, 122,00: nel 2025 saldata "
+                           "il 20/12/2025"},
+                     {'r', RIAPERTA_C}},
+                    24400},
         // Settled in 2025 after the transfer, the copy deleted in 2026 as
         // told, then the collection deleted; control: the copy left open.
         CasoDueAnni{"IncassoEliminatoDopoLaCopia", INC, {}, true, salda_dopo(INC, [](DueAnni& f) {
