@@ -441,6 +441,13 @@ void avvisa_non_restituito(const IncassoRegistrato& vecchio, const Disfatto& fat
                    48, QStringLiteral("Attenzione"));
 }
 
+// The keys of the instalments the undo made again.
+std::vector<QString> chiavi_nuove(const Disfatto& fatto) {
+  std::vector<QString> out;
+  for (const auto& [era, nuova] : fatto.nuove) out.push_back(nuova);
+  return out;
+}
+
 }  // namespace
 
 bool carica_incasso(TipoIncasso t, const QString& numero, IncassoRegistrato& out) {
@@ -586,7 +593,7 @@ EsitoIncasso revisiona_incasso(TipoIncasso t, const IncassoRegistrato& vecchio, 
       if (!v.chiave.startsWith(QLatin1Char('+')) &&
           std::none_of(cambiate.begin(), cambiate.end(), [&](const VoceScadenza& x) { return x.chiave == v.chiave; }))
         cambiate.push_back(v);
-  avvisa_rate_riportate(descrittore_incasso(t).scadenzario, cambiate);
+  avvisa_rate_riportate(descrittore_incasso(t).scadenzario, cambiate, chiavi_nuove(disfatto));
   return esito;
 }
 
@@ -599,8 +606,12 @@ bool elimina_incasso(TipoIncasso t, const IncassoRegistrato& vecchio) {
     return annulla_incasso(g, t, vecchio, p, disfatto, interruzione);
   });
   if (!interruzione.testo.isEmpty()) rifiuta_revisione(interruzione.testo, QStringLiteral("Errore"));
-  if (fatto) avvisa_non_restituito(vecchio, disfatto);
-  return fatto;
+  if (!fatto) return false;
+  avvisa_non_restituito(vecchio, disfatto);
+  // What the deletion gave back, reopened or raised here, may be missing
+  // in the next year's copies.
+  avvisa_rate_riportate(descrittore_incasso(t).scadenzario, disfatto.prima, chiavi_nuove(disfatto));
+  return true;
 }
 
 }  // namespace tarvo

@@ -17,6 +17,7 @@
 #include "core/record/scadenze.h"
 #include "documents/archivi_documenti.h"
 #include "documents/record_documento.h"
+#include "duedates/rate_riportate.h"
 #include "invoices/revisione_fattura.h"
 #include "journal/registrazione_giornale.h"
 #include "platform/recman/registrazione.h"
@@ -318,9 +319,14 @@ EsitoAnnullamento annulla_documento(int opzione, int32_t numero, const Documento
   ArchiviDocumenti archivi(ArchiviDocumenti::Anche::IvaEScadenze);
   if (!archivi.aperti()) return EsitoAnnullamento::Fallito;  // the open was reported
   const int slot = slot_annullamento(opzione);
+  // The instalments the cancellation deletes, for the next year's copies.
+  std::vector<VoceScadenza> rate_prima;
   if (fattura_o_nota(opzione)) {
     const RateDocumento rate = rate_annullamento(d, d.numero[slot], d.data[slot]);
     if (!rate.letta) return EsitoAnnullamento::Fallito;
+    std::vector<QString> chiavi;
+    for (const auto& [chiave, r] : rate.rimesse) chiavi.push_back(chiave);
+    rate_prima = rate_per_chiave(Scadenzario::ClientiRd, chiavi, 601);
     if (rate.saldata) {
       errore_ann(fatture::testo_rate_saldate());
       return EsitoAnnullamento::Rifiutato;
@@ -366,6 +372,8 @@ EsitoAnnullamento annulla_documento(int opzione, int32_t numero, const Documento
   if (opzione == ANN_FATTURA && letto.tipo_fattura == 2 && !libera_ddt_riepilogati(letto.numero[6]))
     return EsitoAnnullamento::Fallito;
   if (!esito_archivio(reg.commit(), OP_REGISTRAZIONE, ARCH_DOCUMENTI_ANN, 1477)) return EsitoAnnullamento::Fallito;
+  giornale.reset();
+  avvisa_rate_riportate(Scadenzario::ClientiRd, rate_prima);
   return EsitoAnnullamento::Annullato;
 }
 

@@ -19,6 +19,7 @@
 #include "core/record/scadenze.h"
 #include "documents/archivi_documenti.h"
 #include "documents/record_documento.h"
+#include "duedates/rate_riportate.h"
 #include "invoices/revisione_fattura.h"
 #include "journal/registrazione_giornale.h"
 #include "platform/recman/lettura.h"
@@ -121,6 +122,18 @@ bool cancella_rate(const RecDocumento& d, int tipo) {
   for (const auto& [chiave, r] : ricevute)
     if (!esito_archivio(vmx::VmxDelete(han_st, chiave), OP_CANCELLAZIONE, 18, 1286)) return false;
   return true;
+}
+
+// The document's cash-remittance instalments as they read now, for the next
+// year's notice; none when they cannot be read (told). The ledger is opened
+// here when it is not (the posting of a revision lets it go).
+std::vector<VoceScadenza> rimesse_documento(const RecDocumento& d, int tipo) {
+  ArchivioAperto sd{han_sd, apri_scad_clienti_rd, chiudi_scad_clienti_rd};
+  std::vector<std::pair<QString, RecScadClientiRd>> rimesse;
+  if (!rate_di(han_sd, d, tipo, 17, rimesse)) return {};
+  std::vector<QString> chiavi;
+  for (const auto& [chiave, r] : rimesse) chiavi.push_back(chiave);
+  return rate_per_chiave(Scadenzario::ClientiRd, chiavi, 1287);
 }
 
 // What the stored document posted, undone inside the caller's registration:
@@ -379,11 +392,25 @@ EsitoRegistrazione registra_revisione(ModelloDocumento& m, DocumentoCaricato& c)
   }
   const std::array<QString, RIGHE_MODELLO + 1> movimenti = m.riga_movimento;
   const QString registrazione = m.testata.num_registrazione_doc;
+  // The instalments the revision takes away, for the next year's copies.
+  const int tipo = m.tipo_documento;
+  const std::vector<VoceScadenza> rate_prima =
+      contabile_rev(tipo) ? rimesse_documento(c.record, tipo) : std::vector<VoceScadenza>{};
   QString conto;
   if (revisiona_in_transazione(m, c, conto) != Passo::Fatto) {
     m.riga_movimento = movimenti;
     m.testata.num_registrazione_doc = registrazione;
     return e;
+  }
+  giornale.reset();
+  if (contabile_rev(tipo)) {
+    // What it wrote in their place, read from the document as stored.
+    RecDocumento scritto;
+    std::vector<QString> nuove;
+    if (esito_archivio(leggi(han_xx, 0, vmx::GET_UGUALE, c.chiave_doc_caricato, scritto), OP_LETTURA,
+                       ARCH_DOCUMENTI_REV, 1281))
+      for (const VoceScadenza& v : rimesse_documento(scritto, tipo)) nuove.push_back(v.chiave);
+    avvisa_rate_riportate(Scadenzario::ClientiRd, rate_prima, nuove);
   }
   e.registrato = true;
   e.chiave = c.chiave_doc_caricato;

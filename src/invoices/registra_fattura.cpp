@@ -414,6 +414,8 @@ Esito registra_fattura(DatiFattura& d, const Descrittore& k, Modo modo, const Fa
   }
   Annullo annullo = Annullo::Fatto;
   QString rifiuto;
+  // The instalments the revision takes away, for the next year's copies.
+  const std::vector<VoceScadenza> rate_vecchie = vecchia ? rate_riportabili(*vecchia) : std::vector<VoceScadenza>{};
   if (BloccoGiornale blocco; blocco.preso()) {
     // A sales number is taken as typed: one already in the register is
     // refused under the lock (the revised registration's own is free).
@@ -441,6 +443,7 @@ Esito registra_fattura(DatiFattura& d, const Descrittore& k, Modo modo, const Fa
   chiudi_archivi(k);
   if (esito.registrata && modo == Modo::Nuovo) memorizza_per_la_prossima(d, k, c.codice_parte);
   avvisa_annullo(annullo, rifiuto);
+  if (esito.registrata && vecchia) avvisa_rate_fattura(k, rate_vecchie, esito.numero_registrazione);
   if (esito.registrata && modo == Modo::Nuovo) {
     numero_doc_immagine = k.acquisto ? d.protocollo : d.numero_documento;
     registro_doc_immagine = static_cast<int16_t>(d.registro);

@@ -17,6 +17,7 @@
 #include "core/record/contabilita.h"
 #include "core/record/percorso.h"
 #include "core/record/scadenze.h"
+#include "duedates/rate_riportate.h"
 #include "invoices/controlli_fattura.h"
 #include "journal/registrazione_giornale.h"
 #include "platform/recman/registrazione.h"
@@ -83,6 +84,11 @@ std::vector<std::pair<QString, R>> rate_documento(vmx::Handle h, int16_t archivi
     out.emplace_back(chiave, r);
   }
   return out;
+}
+
+// The ledger a collection or payment of a document of kind `k` settles.
+Scadenzario scadenzario_riportato(const Descrittore& k) {
+  return k.acquisto ? Scadenzario::Fornitori : Scadenzario::ClientiRd;
 }
 
 struct Rate {
@@ -364,6 +370,27 @@ Annullo annulla_fattura(const FatturaRegistrata& f, RegistrazioneGiornale& g, QS
              : Annullo::Errore;
 }
 
+std::vector<VoceScadenza> rate_riportabili(const FatturaRegistrata& f) {
+  if (!f.k) return {};
+  apri_scadenzari(*f.k);
+  const Rate rate = rate_di(f);
+  std::vector<QString> chiavi;
+  for (const auto& [chiave, r] : rate.fornitori) chiavi.push_back(chiave);
+  for (const auto& [chiave, r] : rate.rimesse) chiavi.push_back(chiave);
+  std::vector<VoceScadenza> out = rate.letti ? rate_per_chiave(scadenzario_riportato(*f.k), chiavi, 8265)
+                                             : std::vector<VoceScadenza>{};
+  chiudi_scadenzari(*f.k);
+  return out;
+}
+
+void avvisa_rate_fattura(const Descrittore& k, const std::vector<VoceScadenza>& prima, const QString& nuova) {
+  std::vector<QString> scritte;
+  FatturaRegistrata g;
+  if (!nuova.isEmpty() && carica_fattura(nuova, g) && g.k)
+    for (const VoceScadenza& v : rate_riportabili(g)) scritte.push_back(v.chiave);
+  avvisa_rate_riportate(scadenzario_riportato(k), prima, scritte);
+}
+
 bool elimina_fattura(const FatturaRegistrata& f) {
   if (iva_differita_incassata(f)) {
     avvisa_annullo(Annullo::Incassata);
@@ -376,6 +403,7 @@ bool elimina_fattura(const FatturaRegistrata& f) {
     return false;
   }
   if (mostra_messaggio(QStringLiteral("Eliminare la registrazione?"), 292, QString()) != RISPOSTA_SI) return false;
+  const std::vector<VoceScadenza> rate = rate_riportabili(f);
   const Descrittore& k = *f.k;
   if (k.acquisto) apri_iva_acquisti();
   else apri_iva_vendite();
@@ -401,7 +429,9 @@ bool elimina_fattura(const FatturaRegistrata& f) {
   if (k.differita()) chiudi_iva_sospesa();
   if (k.acquisto) chiudi_iva_acquisti();
   else chiudi_iva_vendite();
-  return esito == Annullo::Fatto;
+  if (esito != Annullo::Fatto) return false;
+  avvisa_rate_fattura(k, rate, {});
+  return true;
 }
 
 }  // namespace tarvo::fatture

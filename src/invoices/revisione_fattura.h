@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "duedates/scadenzari.h"
 #include "invoices/fattura.h"
 #include "invoices/tipi_fattura.h"
 
@@ -126,6 +127,20 @@ void avvisa_annullo(Annullo a, const QString& rifiuto = {});
 // Opens and closes the due-date ledgers of the kind.
 void apri_scadenzari(const Descrittore& k);
 void chiudi_scadenzari(const Descrittore& k);
+
+// The instalments of the document in the ledger a collection or payment
+// settles (the suppliers' for a purchase, the customers' cash remittances
+// for a sale), as they read now: the instalments the transfer of open items
+// carries into the next year. A ledger that cannot be read whole gives none
+// (told).
+[[nodiscard]] std::vector<VoceScadenza> rate_riportabili(const FatturaRegistrata& f);
+
+// After a document of kind `k`, whose instalments were `prima`
+// (rate_riportabili before the step), was written again as registration
+// `nuova` or deleted (`nuova` empty): the copies the next year holds of
+// what the step deleted, and of what it wrote, that no longer match are
+// named (avvisa_rate_riportate).
+void avvisa_rate_fattura(const Descrittore& k, const std::vector<VoceScadenza>& prima, const QString& nuova);
 
 // "Elimina": asks whether to delete the registration (No is the default);
 // on Yes undoes it in one registration. Refuses with a message when an

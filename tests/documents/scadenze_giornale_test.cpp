@@ -28,6 +28,8 @@
 #include "invoices/registra_fattura.h"
 #include "invoices/revisione_fattura.h"
 #include "invoices/tipi_fattura.h"
+#include "yearend/apertura_anno.h"
+#include "yearend/partite_aperte.h"
 
 namespace tarvo::test {
 namespace {
@@ -712,6 +714,72 @@ TEST_F(ScadenzeGiornale, ADocumentWithAPartPaymentIsNeitherRevisedNorCancelled) 
   EXPECT_EQ(aperto(p), QStringLiteral("134,20"));
   EXPECT_EQ(annulla_documento(p, 1), EsitoAnnullamento::Annullato);
   EXPECT_EQ(aperto(p), QStringLiteral("0,00"));
+}
+
+// An invoice or document of 2025 revised, cancelled or deleted once the
+// transfer of open items has copied its instalment into 2026: the step
+// names the copy there that no longer matches, to delete or to raise. The
+// same steps with 2026 opened and its transfer not yet made say nothing.
+TEST_F(ScadenzeGiornale, AnInvoiceChangedAfterTheTransferNamesItsCopyInTheNewYear) {
+  const Parte c = parte(true);
+  const Parte f = parte(false);
+  fattura_documento(c, 1);
+  fattura_documento(c, 2);
+  const QString vendita = fattura(c, 3);
+  const QString acquisto = fattura(f, 4);
+  const QString rivisto = fattura(f, 5);
+  fattura_documento(c, 6);
+  const QString controllo = fattura(f, 7);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(apri_anno_nuovo(), EsitoAperturaAnno::Aperta);
+  auto avvisi = [&] {
+    QStringList testi;
+    for (const auto& m : msg.mostrati)
+      if (m.stile == 48) testi << m.testo;
+    msg.mostrati.clear();
+    return testi.join(" | ").toStdString();
+  };
+  msg.mostrati.clear();
+  EXPECT_EQ(rivedi_documento(c, 6), EsitoRevisione::Caricato);
+  EXPECT_TRUE(elimina_fattura(f, controllo));
+  EXPECT_EQ(avvisi(), "");
+
+  scegli("2026");
+  msg.rispondi(RISPOSTA_SI);
+  ASSERT_EQ(trasferisci_partite_aperte().esito, EsitoTrasferimento::Trasferite);
+  scegli("2025");
+  const std::string resta = "nello scadenzario del 2026 restano aperte queste rate";
+  const std::string manca = "non sono aperte per intero nello scadenzario del 2026";
+  struct Passo {
+    const char* nome;
+    std::function<void()> fai;
+    const std::string& avviso;
+    const char* riga;
+  };
+  const std::vector<Passo> passi{
+      {"document cancelled", [&] { EXPECT_EQ(annulla_documento(c, 1), EsitoAnnullamento::Annullato); }, resta,
+       "- Cliente 1, fattura n. 1 del 14/03/2025, scadenza 14/04/2025, 122,00: nel 2025 eliminata"},
+      {"document revised", [&] { EXPECT_EQ(rivedi_documento(c, 2), EsitoRevisione::Caricato); }, manca,
+       "- Cliente 1, fattura n. 2 del 14/03/2025, scadenza 14/04/2025, 134,20: nel 2026 aperta per 122,00 con "
+       "scadenza 14/04/2025"},
+      {"sales invoice revised", [&] { EXPECT_FALSE(rivedi_fattura(c, vendita).isEmpty()); }, manca,
+       "- Cliente 1, fattura n. 3 del 14/03/2025, scadenza 14/04/2025, 134,20: nel 2026 aperta per 122,00 con "
+       "scadenza 14/04/2025"},
+      {"purchase invoice deleted", [&] { EXPECT_TRUE(elimina_fattura(f, acquisto)); }, resta,
+       "- Fornitore 2, fattura n. 4 del 14/03/2025, scadenza 14/04/2025, 122,00: nel 2025 eliminata"},
+      {"purchase invoice revised", [&] { EXPECT_FALSE(rivedi_fattura(f, rivisto).isEmpty()); }, manca,
+       "- Fornitore 2, fattura n. 5 del 14/03/2025, scadenza 14/04/2025, 134,20: nel 2026 aperta per 122,00 con "
+       "scadenza 14/04/2025"},
+  };
+  for (const Passo& x : passi) {
+    SCOPED_TRACE(x.nome);
+    msg.mostrati.clear();
+    x.fai();
+    const std::string testo = avvisi();
+    EXPECT_NE(testo.find(x.avviso), std::string::npos) << testo;
+    EXPECT_NE(testo.find(std::string("\n") + x.riga + "\n"), std::string::npos) << testo;
+    EXPECT_EQ(testo.find(" | "), std::string::npos) << testo;
+  }
 }
 
 // Instalments stored before they kept what each registration did: a part

@@ -12,6 +12,8 @@
 #include "core/record/apertura.h"
 #include "core/record/ausiliari.h"
 #include "journal/annullamento.h"
+#include "core/servizi/scadenze.h"
+#include "invoices/registra_fattura.h"
 #include "takings/iva_differita.h"
 #include "yearend/apertura_anno.h"
 #include "yearend/partite_aperte.h"
@@ -26,7 +28,7 @@ namespace {
 // chosen again.
 class AnnoTrasferito : public FineAnno {
  public:
-  void prepara(bool trasferite) {
+  void prepara(bool trasferite, const std::function<void(AnnoTrasferito&)>& prima_di_aprire = {}) {
     conto("00200", "Cliente Uno", "c", "p", 0, 244, 0);
     conto("00202", "Fornitore Tre", "f", "p", 0, 0, 122, "00002", "00006");
     conto("00210", "Cassa", "s", "p");
@@ -47,6 +49,8 @@ class AnnoTrasferito : public FineAnno {
     s.totale = 122;
     ASSERT_EQ(scrivi(han_is, "00000001", s, vmx::PUT_AGGIUNGI), vmx::OK);
     chiudi_iva_sospesa();
+    if (prima_di_aprire) prima_di_aprire(*this);
+    if (HasFatalFailure()) return;
     ASSERT_EQ(apri_anno_nuovo(), EsitoAperturaAnno::Aperta);
     if (trasferite) {
       scegli("2026");
@@ -287,6 +291,258 @@ INSTANTIATE_TEST_SUITE_P(
                            },
                            "", 0}),
     [](const ::testing::TestParamInfo<CasoAnnoTrasferito>& i) { return std::string(i.param.nome); });
+
+// Two-year sequences: a step of 2025 after the transfer into 2026 that
+// opens again, raises or moves instalments, and one of 2026 on a copy 2025
+// settled since. Each names what to do in the other year, beside its
+// control that says nothing.
+class DueAnni : public AnnoTrasferito {
+ public:
+  static QString parte(TipoIncasso t) { return t == TipoIncasso::Incasso ? "00200" : "00202"; }
+  // The last registration of a collection, payment or invoice.
+  QString numero;
+  void registra(const EsitoIncasso& e) {
+    EXPECT_TRUE(e.registrato);
+    numero = e.numero;
+  }
+  bool elimina(TipoIncasso t) {
+    IncassoRegistrato vecchio;
+    if (!carica_incasso(t, numero, vecchio)) return false;
+    msg.mostrati.clear();
+    msg.rispondi(RISPOSTA_SI);
+    return elimina_incasso(t, vecchio);
+  }
+  // In 2026: the copy of invoice 7 deleted, as the notice told.
+  void elimina_copia(TipoIncasso t) {
+    scegli("2026");
+    const Scadenzario s = t == TipoIncasso::Incasso ? Scadenzario::ClientiRd : Scadenzario::Fornitori;
+    const std::vector<VoceScadenza> aperte = partite_aperte(t, parte(t));
+    registro_scadenze(s).apri();
+    for (const VoceScadenza& v : aperte) {
+      if (!v.numero_fattura.endsWith("7")) continue;
+      EXPECT_EQ(vmx::VmxDelete(*registro_scadenze(s).handle, v.chiave), vmx::OK);
+    }
+    registro_scadenze(s).chiudi();
+    scegli("2025");
+  }
+  // Purchase invoice 8 of Fornitore Tre of 14/03/2025: 100,00 at 22 %,
+  // due 30 days after.
+  void fattura_acquisto() {
+    conto("00203", "Fornitore Quattro", "f", "p", 0, 0, 0, "00002", "00006");
+    RecPianoConti quattro = leggi_conto("00203");
+    quattro.condizione_pagamento = "Rimessa diretta 30 gg. d.f.";
+    ASSERT_EQ(scrivi(han_pc, "00203", quattro, vmx::PUT_SOSTITUISCI), vmx::OK);
+    conto("00302", "Merci c/acquisti", "s", "e", 0, 0, 0, "00004", "00010");
+    fatture::DatiFattura d;
+    d.data_registrazione = d.data_documento = QDate(2025, 3, 14);
+    d.registro = 1;
+    d.numero_documento = 8;
+    d.protocollo = 1;
+    d.descrizione = "Fattura acquisto";
+    d.parte = "Fornitore Tre";
+    d.pagamento = "Rimessa diretta 30 gg. d.f.";
+    d.totale = 122;
+    d.righe[0] = {"Merci c/acquisti", 100, "22", 22};
+    const fatture::Esito e =
+        fatture::registra_fattura(d, fatture::descrittore(fatture::Specie::FatturaAcquisto), fatture::Modo::Nuovo);
+    ASSERT_TRUE(e.registrata);
+    numero = e.numero_registrazione;
+  }
+  // The invoice written again for `fornitore`, its due dates with it.
+  bool rivedi_fattura(const QString& fornitore) {
+    fatture::FatturaRegistrata f;
+    if (!fatture::carica_fattura(numero, f)) return false;
+    fatture::DatiFattura d = f.dati;
+    d.parte = fornitore;
+    d.scadenzario = true;
+    msg.mostrati.clear();
+    return fatture::registra_fattura(d, *f.k, fatture::Modo::Revisione, &f).registrata;
+  }
+  // The collection revised to settle invoice 8 in place of invoice 7.
+  bool rivedi_su_8() {
+    IncassoRegistrato vecchio;
+    if (!carica_incasso(TipoIncasso::Incasso, numero, vecchio)) return false;
+    Incasso m = vecchio.campi;
+    m.righe[0].numero = "8";
+    msg.mostrati.clear();
+    return revisiona_incasso(TipoIncasso::Incasso, vecchio, m).registrato;
+  }
+  bool elimina_fattura() {
+    fatture::FatturaRegistrata f;
+    if (!fatture::carica_fattura(numero, f)) return false;
+    msg.mostrati.clear();
+    msg.rispondi(RISPOSTA_SI);
+    return fatture::elimina_fattura(f);
+  }
+};
+
+// The notices, by the letter of a case's expectations: 'd' copies still
+// open there of what 2025 settled, reduced or deleted; 'r' what 2025
+// opened again or made and 2026 lacks; 'p' copies 2026 collects or pays
+// that 2025 settled.
+QString avviso(char tipo, const char* righe, TipoIncasso t) {
+  const bool clienti = t == TipoIncasso::Incasso;
+  if (tipo == 'd')
+    return QString::fromUtf8("Il trasferimento delle partite aperte all'anno 2026 è già stato effettuato: nello "
+                             "scadenzario del 2026 restano aperte queste rate, che la registrazione ha saldato o "
+                             "ridotto nel 2025:\n%1\nNell'anno 2026 eliminare con \"Variazione scadenzario\" le rate "
+                             "saldate e portare al residuo quelle ridotte, perché non siano %2 due volte.")
+        .arg(QString::fromUtf8(righe), clienti ? "incassate" : "pagate");
+  if (tipo == 'r')
+    return QString::fromUtf8("Il trasferimento delle partite aperte all'anno 2026 è già stato effettuato: queste "
+                             "rate, che la registrazione ha riaperto, aumentato o aggiunto nel 2025, non sono aperte "
+                             "per intero nello scadenzario del 2026:\n%1\nNell'anno 2026 aggiungere con \"Variazione "
+                             "scadenzario\" le rate che mancano e portare le altre all'importo indicato, perché "
+                             "restino da %2.")
+        .arg(QString::fromUtf8(righe), clienti ? "incassare" : "pagare");
+  return QString::fromUtf8("La registrazione ha saldato o ridotto nel 2026 queste rate riportate dal 2025, che nello "
+                           "scadenzario del 2025 sono già state saldate o ridotte:\n%1\nControllare che non siano "
+                           "state %2 due volte e correggere lo scadenzario del 2026 con \"Variazione scadenzario\".")
+      .arg(QString::fromUtf8(righe), clienti ? "incassate" : "pagate");
+}
+
+struct CasoDueAnni {
+  const char* nome;
+  TipoIncasso tipo;
+  std::function<void(AnnoTrasferito&)> prima;  // in 2025 before 2026 is opened and its items transferred
+  bool trasferite;
+  std::function<bool(DueAnni&)> passo;  // the steps after; the last one's messages are checked
+  std::vector<std::pair<char, const char*>> avvisi;
+  int64_t aperto_2026;
+};
+
+void PrintTo(const CasoDueAnni& c, std::ostream* os) { *os << c.nome; }
+
+class SequenzaDueAnni : public DueAnni, public ::testing::WithParamInterface<CasoDueAnni> {};
+
+TEST_P(SequenzaDueAnni, EachYearHearsOfWhatTheOtherChanged) {
+  const CasoDueAnni& c = GetParam();
+  prepara(c.trasferite, [&](AnnoTrasferito& f) {
+    if (c.prima) c.prima(f);
+  });
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(c.passo(*this));
+  QStringList testi;  // the notices, not the question of a deletion
+  for (const auto& m : msg.mostrati)
+    if (m.stile != 292) testi << m.testo;
+  QStringList attesi;
+  for (const auto& [tipo, righe] : c.avvisi) attesi << avviso(tipo, righe, c.tipo);
+  EXPECT_EQ(testi.join("\n|\n").toStdString(), attesi.join("\n|\n").toStdString());
+  if (anno_lavoro == "2025") {
+    const auto [aperto, dovuto] = aperto_e_dovuto("2025", c.tipo);
+    EXPECT_EQ(aperto, dovuto);
+  }
+  EXPECT_EQ(aperto_e_dovuto("2026", c.tipo).first, c.aperto_2026);
+}
+
+// The steps of the cases.
+auto salda_prima(TipoIncasso t) {
+  return [t](AnnoTrasferito& f) { static_cast<DueAnni&>(f).registra(AnnoTrasferito::salda(t, "7")); };
+}
+auto acconto_prima(TipoIncasso t) {
+  return [t](AnnoTrasferito& f) { static_cast<DueAnni&>(f).registra(AnnoTrasferito::acconto(t)); };
+}
+auto elimina(TipoIncasso t) {
+  return [t](DueAnni& f) { return f.elimina(t); };
+}
+// Settled in 2025 after the transfer; then `dopo`.
+auto salda_dopo(TipoIncasso t, std::function<bool(DueAnni&)> dopo) {
+  return [t, dopo](DueAnni& f) {
+    f.registra(AnnoTrasferito::salda(t, "7"));
+    return dopo(f);
+  };
+}
+auto fattura_prima() {
+  return [](AnnoTrasferito& f) { static_cast<DueAnni&>(f).fattura_acquisto(); };
+}
+
+constexpr TipoIncasso INC = TipoIncasso::Incasso;
+constexpr TipoIncasso PAG = TipoIncasso::Pagamento;
+const char* const RIAPERTA_C =
+    "- Cliente Uno, fattura n. 7 del 10/03/2025, scadenza 31/01/2026, 122,00: nel 2026 non aperta";
+const char* const RIAPERTA_F =
+    "- Fornitore Tre, fattura n. 7 del 10/03/2025, scadenza 31/01/2026, 122,00: nel 2026 non aperta";
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, SequenzaDueAnni,
+    ::testing::Values(
+        // A collection (payment) of 2025 deleted after the transfer, which
+        // carried nothing of it: 2026 lacks the instalment.
+        CasoDueAnni{"IncassoEliminato", INC, salda_prima(INC), true, elimina(INC), {{'r', RIAPERTA_C}}, 12200},
+        CasoDueAnni{"PagamentoEliminato", PAG, salda_prima(PAG), true, elimina(PAG), {{'r', RIAPERTA_F}}, 0},
+        // Control: no transfer made, nothing to tell.
+        CasoDueAnni{"IncassoEliminatoSenzaTrasferimento", INC, salda_prima(INC), false, elimina(INC), {}, 0},
+        // A part payment of 2025 deleted after the transfer carried its residue.
+        CasoDueAnni{"AccontoClienteEliminato", INC, acconto_prima(INC), true, elimina(INC),
+                    {{'r', "- Cliente Uno, fattura n. 7 del 10/03/2025, scadenza 31/01/2026, 122,00: nel 2026 "
+                           "aperta per 100,00 con scadenza 31/01/2026"}},
+                    22200},
+        CasoDueAnni{"AccontoFornitoreEliminato", PAG, acconto_prima(PAG), true, elimina(PAG),
+                    {{'r', "- Fornitore Tre, fattura n. 7 del 10/03/2025, scadenza 31/01/2026, 122,00: nel 2026 "
+                           "aperta per 100,00 con scadenza 31/01/2026"}},
+                    10000},
+        // Revised after the transfer to settle another invoice: the one it
+        // settled before is open again and missing in 2026, the other one's
+        // copy stays open there.
+        CasoDueAnni{"IncassoRivistoSuAltraFattura", INC,
+                    [](AnnoTrasferito& f) {
+                      AnnoTrasferito::rata(Scadenzario::ClientiRd, "00000003", "100008");
+                      AnnoTrasferito::addebita_cliente(122);
+                      salda_prima(INC)(f);
+                    },
+                    true, [](DueAnni& f) { return f.rivedi_su_8(); },
+                    {{'d', "- Cliente Uno, fattura n. 8 del 10/03/2025, scadenza 31/01/2026, 122,00: nel 2025 saldata "
+                           "il 20/12/2025"},
+                     {'r', RIAPERTA_C}},
+                    24400},
+        // Settled in 2025 after the transfer, the copy deleted in 2026 as
+        // told, then the collection deleted; control: the copy left open.
+        CasoDueAnni{"IncassoEliminatoDopoLaCopia", INC, {}, true, salda_dopo(INC, [](DueAnni& f) {
+                      f.elimina_copia(INC);
+                      return f.elimina(INC);
+                    }),
+                    {{'r', RIAPERTA_C}}, 12200},
+        CasoDueAnni{"PagamentoEliminatoDopoLaCopia", PAG, {}, true, salda_dopo(PAG, [](DueAnni& f) {
+                      f.elimina_copia(PAG);
+                      return f.elimina(PAG);
+                    }),
+                    {{'r', RIAPERTA_F}}, 0},
+        CasoDueAnni{"IncassoEliminatoCopiaAperta", INC, {}, true, salda_dopo(INC, elimina(INC)), {}, 24400},
+        // A purchase invoice of 2025 written again for another supplier
+        // after the transfer; controls: written again for the same one,
+        // and before the transfer.
+        CasoDueAnni{"FatturaAdAltroFornitore", PAG, fattura_prima(), true,
+                    [](DueAnni& f) { return f.rivedi_fattura("Fornitore Quattro"); },
+                    {{'d', "- Fornitore Tre, fattura n. 8 del 14/03/2025, scadenza 14/04/2025, 122,00: nel 2025 "
+                           "eliminata"},
+                     {'r', "- Fornitore Quattro, fattura n. 8 del 14/03/2025, scadenza 14/04/2025, 122,00: nel 2026 "
+                           "non aperta"}},
+                    24400},
+        CasoDueAnni{"FatturaAlloStessoFornitore", PAG, fattura_prima(), true,
+                    [](DueAnni& f) { return f.rivedi_fattura("Fornitore Tre"); }, {}, 24400},
+        CasoDueAnni{"FatturaAdAltroFornitoreSenzaTrasferimento", PAG, fattura_prima(), false,
+                    [](DueAnni& f) { return f.rivedi_fattura("Fornitore Quattro"); }, {}, 0},
+        CasoDueAnni{"FatturaEliminata", PAG, fattura_prima(), true, [](DueAnni& f) { return f.elimina_fattura(); },
+                    {{'d', "- Fornitore Tre, fattura n. 8 del 14/03/2025, scadenza 14/04/2025, 122,00: nel 2025 "
+                           "eliminata"}},
+                    24400},
+        // Settled in 2025 after the transfer, and its copy collected (paid)
+        // in 2026 as well.
+        CasoDueAnni{"IncassataNeiDueAnni", INC, {}, true, salda_dopo(INC, [](DueAnni& f) {
+                      f.scegli_anno("2026");
+                      return AnnoTrasferito::salda(INC, "7", "15/01/2026").registrato;
+                    }),
+                    {{'p', "- Cliente Uno, fattura n. 7 del 10/03/2025, scadenza 31/01/2026, 122,00: nel 2025 "
+                           "saldata"}},
+                    12200},
+        CasoDueAnni{"PagataNeiDueAnni", PAG, {}, true, salda_dopo(PAG, [](DueAnni& f) {
+                      f.scegli_anno("2026");
+                      return AnnoTrasferito::salda(PAG, "7", "15/01/2026").registrato;
+                    }),
+                    {{'p', "- Fornitore Tre, fattura n. 7 del 10/03/2025, scadenza 31/01/2026, 122,00: nel 2025 "
+                           "saldata"}},
+                    0}),
+    [](const ::testing::TestParamInfo<CasoDueAnni>& i) { return std::string(i.param.nome); });
 
 struct CasoAnnoChiuso {
   const char* nome;
