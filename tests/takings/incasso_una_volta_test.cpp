@@ -263,7 +263,7 @@ void PrintTo(const CasoDifferito& c, std::ostream* os) { *os << c.nome; }
 class DifferitaGiaIncassata : public IncassoUnico, public ::testing::WithParamInterface<CasoDifferito> {};
 
 // An ordinary collection typed with the invoice's number before the invoice
-// was registered (nothing to refuse it then) collects it: the deferred-VAT
+// was registered, stored before such a row was refused, collects it: the deferred-VAT
 // collection refuses it, naming that registration, until it is deleted. An
 // ordinary invoice of another register with the same number and date,
 // collected, does not stop it.
@@ -295,18 +295,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoDifferito{"IncassoOrdinarioPrimaDellaFattura",
                       [](IncassoUnico&) {
-                        EXPECT_TRUE(
+                        // Refused now (the invoice is in neither the journal
+                        // nor the ledger); stored before, it went through.
+                        EXPECT_FALSE(
                             IncassoUnico::incassa(IncassoUnico::incasso_ordinario("7", 1220, {})).registrato);
+                        EXPECT_FALSE(
+                            IncassoUnico::incasso_senza_record(IncassoUnico::incasso_ordinario("7", 1220, {}))
+                                .isEmpty());
                         IncassoUnico::registra_differita();
                       },
                       false},
         CasoDifferito{"QuellIncassoEliminato",
                       [](IncassoUnico& f) {
-                        const EsitoIncasso e = IncassoUnico::incassa(IncassoUnico::incasso_ordinario("7", 1220, {}));
-                        ASSERT_TRUE(e.registrato);
+                        const QString numero =
+                            IncassoUnico::incasso_senza_record(IncassoUnico::incasso_ordinario("7", 1220, {}));
+                        ASSERT_FALSE(numero.isEmpty());
                         IncassoUnico::registra_differita();
                         IncassoRegistrato vecchio;
-                        ASSERT_TRUE(carica_incasso(TipoIncasso::Incasso, e.numero, vecchio));
+                        ASSERT_TRUE(carica_incasso(TipoIncasso::Incasso, numero, vecchio));
                         f.scriptati().rispondi(RISPOSTA_SI);
                         ASSERT_TRUE(elimina_incasso(TipoIncasso::Incasso, vecchio));
                       },

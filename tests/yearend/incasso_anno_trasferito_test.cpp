@@ -595,7 +595,7 @@ const char* const TESTO_INCASSATA =
     "La fattura n. 9 del 10/03/2025 ha l'Iva ad esigibilità differita ed è già stata incassata nell'anno %1 con "
     "\"Registraz. incasso fattura con Iva ad esigibilità differita\": non si può incassare di nuovo.";
 
-struct CasoDueAnni {
+struct CasoDifferitaDueAnni {
   const char* nome;
   // The steps before the last, in the years they name; the working year is
   // then the one of the last step.
@@ -606,15 +606,15 @@ struct CasoDueAnni {
   int64_t aperto_2026;  // the customer's open instalments in 2026 afterwards, in cents
 };
 
-void PrintTo(const CasoDueAnni& c, std::ostream* os) { *os << c.nome; }
+void PrintTo(const CasoDifferitaDueAnni& c, std::ostream* os) { *os << c.nome; }
 
-class DifferitaInDueAnni : public AnnoTrasferito, public ::testing::WithParamInterface<CasoDueAnni> {};
+class DifferitaInDueAnni : public AnnoTrasferito, public ::testing::WithParamInterface<CasoDifferitaDueAnni> {};
 
 // Deferred-VAT invoice 9, carried into 2026, is collected once: the
 // deferred-VAT collection in one year refuses a second collection in the
 // other, naming the invoice and the year, and the other way round.
 TEST_P(DifferitaInDueAnni, ADeferredVatInvoiceIsCollectedInOneYearOnly) {
-  const CasoDueAnni& c = GetParam();
+  const CasoDifferitaDueAnni& c = GetParam();
   prepara(true);
   if (HasFatalFailure()) return;
   c.prima(*this);
@@ -637,7 +637,7 @@ TEST_P(DifferitaInDueAnni, ADeferredVatInvoiceIsCollectedInOneYearOnly) {
 INSTANTIATE_TEST_SUITE_P(
     Casi, DifferitaInDueAnni,
     ::testing::Values(
-        CasoDueAnni{"Differita2026PoiIncasso2025",
+        CasoDifferitaDueAnni{"Differita2026PoiIncasso2025",
                     [](AnnoTrasferito& f) {
                       f.scegli_anno("2026");
                       ASSERT_FALSE(AnnoTrasferito::incasso_differito("15/01/2026").isEmpty());
@@ -645,11 +645,11 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     [](AnnoTrasferito&) { return AnnoTrasferito::salda(TipoIncasso::Incasso, "9").registrato; },
                     false, QString::fromUtf8(TESTO_INCASSATA).arg("2026"), 12200},
-        CasoDueAnni{"Differita2025PoiIncasso2026", &AnnoTrasferito::differita_2025_poi_2026,
+        CasoDifferitaDueAnni{"Differita2025PoiIncasso2026", &AnnoTrasferito::differita_2025_poi_2026,
                     [](AnnoTrasferito&) { return AnnoTrasferito::salda_2026("9"); }, false, QString::fromUtf8(TESTO_INCASSATA).arg("2025"), 24400},
         // An ordinary collection of the copy in 2026 stored before it was
         // refused: the deferred-VAT collection in 2025 names it.
-        CasoDueAnni{"Incasso2026PoiDifferita2025",
+        CasoDifferitaDueAnni{"Incasso2026PoiDifferita2025",
                     [](AnnoTrasferito& f) {
                       f.scegli_anno("2026");
                       AnnoTrasferito::cliente_differita("00202");
@@ -668,12 +668,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Controls: invoice 7 collected in 2026 after invoice 9 in 2025;
         // the deferred-VAT collection in 2026 of invoice 9, nothing collected
         // in 2025.
-        CasoDueAnni{"Differita2025PoiAltraFattura2026", &AnnoTrasferito::differita_2025_poi_2026,
+        CasoDifferitaDueAnni{"Differita2025PoiAltraFattura2026", &AnnoTrasferito::differita_2025_poi_2026,
                     [](AnnoTrasferito&) { return AnnoTrasferito::salda_2026("7"); }, true, {}, 12200},
-        CasoDueAnni{"Differita2026", [](AnnoTrasferito& f) { f.scegli_anno("2026"); },
+        CasoDifferitaDueAnni{"Differita2026", [](AnnoTrasferito& f) { f.scegli_anno("2026"); },
                     [](AnnoTrasferito&) { return !AnnoTrasferito::incasso_differito("15/01/2026").isEmpty(); },
                     true, {}, 12200}),
-    [](const ::testing::TestParamInfo<CasoDueAnni>& i) { return std::string(i.param.nome); });
+    [](const ::testing::TestParamInfo<CasoDifferitaDueAnni>& i) { return std::string(i.param.nome); });
 
 }  // namespace
 }  // namespace tarvo::test
