@@ -233,20 +233,8 @@ QString riga_partita_aperta(TipoIncasso t, const VoceScadenza& v) {
 QString chiave_partita_da_riga(const QString& riga) { return riga.right(8); }
 
 bool leggi_partite_aperte(TipoIncasso t, const QString& codice_parte, std::vector<VoceScadenza>& out) {
-  out.clear();
-  const RegistroScadenze& reg = registro_scadenze(descrittore_incasso(t).scadenzario);
-  reg.apri();
-  if (stato_archivio != vmx::OK) return false;
-  const vmx::Status st = scorri_partite_parte(t, codice_parte, [&](const VoceScadenza& v) {
-    if (v.aperta()) out.push_back(v);
-    return true;
-  });
-  // The party's items read in part are not shown as its open items.
-  const bool lette = esito_archivio(st, OP_LETTURA, reg.archivio, 29777);
-  if (!lette) out.clear();
-  reg.chiudi();
-  if (!lette) stato_archivio = st;
-  return lette;
+  QSet<QString> fatture;
+  return leggi_rate_parte(t, codice_parte, out, fatture);
 }
 
 std::vector<VoceScadenza> partite_aperte(TipoIncasso t, const QString& codice_parte) {
@@ -874,8 +862,12 @@ EsitoIncasso registra_incasso(TipoIncasso t, Incasso& m) {
     return esito;
   }
   // A row settles the instalments of one invoice: where its number and
-  // date name two (the same number in two registers), the one it settles.
+  // date name two (the same number in two registers), the one it settles;
+  // a row picked from the list, the one of its instalment.
   std::array<QString, RIGHE_INCASSO> scelte;
+  for (int i = 0; i < RIGHE_INCASSO; ++i)
+    for (const VoceScadenza& v : aperte)
+      if (m.righe[i].rate.contains(v.chiave) && stessa_fattura(t, v, m.righe[i])) scelte[i] = v.numero_fattura;
   if (!scegli_fatture(t, m, aperte, [&](int i, const VoceScadenza& v) { return corrisponde(t, v, m.righe[i]); },
                       scelte))
     return esito;

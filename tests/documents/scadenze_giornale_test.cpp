@@ -384,6 +384,18 @@ struct Sequenza {
   const char* aperto;
 };
 
+// Runs each sequence for a new party of its kind on a new invoice.
+void esegui(ScadenzeGiornale& t, const std::vector<Sequenza>& sequenze) {
+  for (const Sequenza& s : sequenze) {
+    SCOPED_TRACE(std::string(s.nome) + (s.cliente ? " (customer)" : " (supplier)"));
+    const Parte p = t.parte(s.cliente);
+    const QString f = t.fattura(p, t.parti_);
+    s.passi(t, p, f);
+    if (::testing::Test::HasFatalFailure()) return;
+    EXPECT_EQ(ScadenzeGiornale::aperto(p).toStdString(), s.aperto);
+  }
+}
+
 TEST_F(ScadenzeGiornale, EverySequenceKeepsTheOpenInstalmentsEqualToWhatIsOwed) {
   using T = ScadenzeGiornale;
   auto rata = [](const Parte& p) {
@@ -487,14 +499,7 @@ TEST_F(ScadenzeGiornale, EverySequenceKeepsTheOpenInstalmentsEqualToWhatIsOwed) 
     };
     sequenze.insert(sequenze.end(), del_tipo.begin(), del_tipo.end());
   }
-  for (const Sequenza& s : sequenze) {
-    SCOPED_TRACE(std::string(s.nome) + (s.cliente ? " (customer)" : " (supplier)"));
-    const Parte p = parte(s.cliente);
-    const QString f = fattura(p, parti_);
-    s.passi(*this, p, f);
-    if (HasFatalFailure()) return;
-    EXPECT_EQ(aperto(p).toStdString(), s.aperto);
-  }
+  esegui(*this, sequenze);
 }
 
 // What each registration did is kept with it, and its undo gives back that
@@ -684,14 +689,7 @@ TEST_F(ScadenzeGiornale, EachUndoGivesBackExactlyWhatItsRegistrationDid) {
     };
     sequenze.insert(sequenze.end(), del_tipo.begin(), del_tipo.end());
   }
-  for (const Sequenza& s : sequenze) {
-    SCOPED_TRACE(std::string(s.nome) + (s.cliente ? " (customer)" : " (supplier)"));
-    const Parte p = parte(s.cliente);
-    const QString f = fattura(p, parti_);
-    s.passi(*this, p, f);
-    if (HasFatalFailure()) return;
-    EXPECT_EQ(aperto(p).toStdString(), s.aperto);
-  }
+  esegui(*this, sequenze);
 }
 
 // The invoices of the documents refuse their revision and cancellation once
