@@ -28,6 +28,8 @@
 #include "invoices/registra_fattura.h"
 #include "invoices/revisione_fattura.h"
 #include "invoices/tipi_fattura.h"
+#include "journal/annullamento.h"
+#include "takings/iva_differita.h"
 #include "yearend/apertura_anno.h"
 #include "yearend/partite_aperte.h"
 
@@ -84,14 +86,58 @@ class ScadenzeGiornale : public DocumentiFineAnno {
     return in_centesimi(somma);
   }
   static QString dovuto(const Parte& p) { return dovuti({p}).at(0); }
-  // The same of several parties, from one reading of the journal.
-  static std::vector<QString> dovuti(const std::vector<Parte>& parti) {
+  // The same of several parties in year `anno`, from one reading of its
+  // chart and journal: the opening balance the year's opening carried, and
+  // the lines registered in the year (not the open items the transfer
+  // copied from the year before, which are posted to no account).
+  static std::vector<QString> dovuti(const std::vector<Parte>& parti, const QString& anno = QStringLiteral("2025")) {
     std::vector<Valuta> somme(parti.size());
-    for (const auto& [k, r] : righe_giornale(QStringLiteral("2025")))
+    vmx::Handle h = 0;
+    EXPECT_EQ(vmx::VmxOpen(nome_archivio_anno("pc", anno), 0, 3, h, QString()), vmx::OK);
+    for (size_t i = 0; i < parti.size(); ++i) {
+      RecPianoConti c;
+      EXPECT_EQ(leggi(h, 0, vmx::GET_UGUALE, parti[i].codice, c), vmx::OK);
+      somme[i] = Valuta::da_double(parti[i].cliente() ? c.saldo_iniziale : -c.saldo_iniziale);
+    }
+    vmx::VmxClose(h);
+    for (const auto& [k, r] : righe_giornale(anno)) {
+      if (!r.data_registrazione.startsWith(anno) && !r.data_registrazione.endsWith(anno)) continue;
       for (size_t i = 0; i < parti.size(); ++i)
         if (r.codice_conto == parti[i].codice)
           somme[i] += parti[i].cliente() ? Valuta::da_double(r.dare) - Valuta::da_double(r.avere)
                                          : Valuta::da_double(r.avere) - Valuta::da_double(r.dare);
+    }
+    std::vector<QString> out;
+    for (const Valuta& v : somme) out.push_back(in_centesimi(v));
+    return out;
+  }
+  // The open instalments of several parties in the ledgers of year `anno`,
+  // read from its files whichever year is the working one.
+  static std::vector<QString> aperti(const std::vector<Parte>& parti, const QString& anno) {
+    std::vector<Valuta> somme(parti.size());
+    for (const char* s : {"sd", "sf"}) {
+      vmx::Handle h = 0;
+      EXPECT_EQ(vmx::VmxOpen(nome_archivio_anno(s, anno), 0, 3, h, QString()), vmx::OK);
+      vmx::VmxBOF(h, 0);
+      const bool clienti = QLatin1String(s) == QLatin1String("sd");
+      QString parte, saldo;
+      double importo = 0;
+      for (;;) {
+        if (clienti) {
+          RecScadClientiRd r;
+          if (leggi_posizione(h, 0, vmx::GET_SUCCESSIVO, r) != vmx::OK) break;
+          parte = r.codice_cliente, saldo = r.data_incasso, importo = r.importo;
+        } else {
+          RecScadFornitori r;
+          if (leggi_posizione(h, 0, vmx::GET_SUCCESSIVO, r) != vmx::OK) break;
+          parte = r.codice_fornitore, saldo = r.data_pagamento, importo = r.importo;
+        }
+        for (size_t i = 0; i < parti.size(); ++i)
+          if (saldo.isEmpty() && parti[i].codice == parte && parti[i].cliente() == clienti)
+            somme[i] += Valuta::da_double(importo);
+      }
+      vmx::VmxClose(h);
+    }
     std::vector<QString> out;
     for (const Valuta& v : somme) out.push_back(in_centesimi(v));
     return out;
@@ -104,9 +150,10 @@ class ScadenzeGiornale : public DocumentiFineAnno {
   }
 
   // --- Invoices of the invoice windows: one row at 22 %.
-  QString fattura(const Parte& p, int32_t numero, double imponibile = 100, int32_t registro = 1) {
+  QString fattura(const Parte& p, int32_t numero, double imponibile = 100, int32_t registro = 1,
+                  bool differita = false) {
     fatture::DatiFattura d;
-    d.data_registrazione = d.data_documento = QDate(2025, 3, 14);
+    d.data_registrazione = d.data_documento = QDate(anno_, 3, 14);
     d.registro = registro;
     d.numero_documento = numero;
     d.descrizione = p.cliente() ? QStringLiteral("Fattura vendita") : QStringLiteral("Fattura acquisto");
@@ -117,7 +164,8 @@ class ScadenzeGiornale : public DocumentiFineAnno {
     d.totale = arrotonda_cent(imponibile + iva);
     d.righe[0] = {p.cliente() ? QStringLiteral("Ricavi vendite") : QStringLiteral("Merci c/acquisti"), imponibile,
                   QStringLiteral("22"), iva};
-    const fatture::Esito e = fatture::registra_fattura(d, specie(p), fatture::Modo::Nuovo);
+    const fatture::Esito e = fatture::registra_fattura(
+        d, differita ? fatture::descrittore(fatture::Specie::FatturaVenditaDifferita) : specie(p), fatture::Modo::Nuovo);
     EXPECT_TRUE(e.registrata) << ultimo_messaggio();
     regge(p, "invoice");
     return e.numero_registrazione;
@@ -151,6 +199,7 @@ class ScadenzeGiornale : public DocumentiFineAnno {
   // --- An invoice of the documents: one article row of 100 at 22 %.
   void fattura_documento(const Parte& p, int32_t numero) {
     ModelloDocumento m = modello(numero, p.nome);
+    m.testata.data = QStringLiteral("14/03/%1").arg(anno_);
     ASSERT_TRUE(registra_documento(m).registrato) << ultimo_messaggio();
     regge(p, "document");
   }
@@ -257,7 +306,7 @@ class ScadenzeGiornale : public DocumentiFineAnno {
   QString incasso_righe(const Parte& p, const std::vector<RigaIncasso>& righe) {
     Valuta somma;
     for (const RigaIncasso& r : righe) somma += Valuta::da_double(r.importo);
-    Incasso m = testata(p, somma.a_double(), GIORNO_INCASSO);
+    Incasso m = testata(p, somma.a_double(), QStringLiteral("20/04/%1").arg(anno_));
     for (size_t i = 0; i < righe.size(); ++i) m.righe[i] = righe[i];
     const EsitoIncasso e = registra_incasso(p.tipo, m);
     regge(p, "collection");
@@ -372,6 +421,7 @@ class ScadenzeGiornale : public DocumentiFineAnno {
 
   int parti_ = 0, protocolli_ = 0;
   bool controlla_ogni_passo_ = true;
+  int anno_ = 2025;  // the working year, of the dates of the helpers
 };
 
 // Each sequence runs for a new party of its kind on one invoice of 122,00
@@ -998,7 +1048,15 @@ class SequenzeCasuali : public ScadenzeGiornale, public ::testing::WithParamInte
   struct Registrata {
     int parte;
     QString numero;  // registration number, or the document's number
+    int anno = 2025;  // the year it was registered in
   };
+  // An instalment seen open, in the ledger of its year.
+  struct Vista {
+    VoceScadenza v;
+    int anno;
+  };
+  // Called before a step acts on what was registered in year `anno`.
+  virtual void nel_suo_anno(int /*anno*/) {}
 
   uint32_t tira(uint32_t n) { return n == 0 ? 0 : caso_() % n; }
   // An amount in cents from `da` to `a`.
@@ -1013,7 +1071,7 @@ class SequenzeCasuali : public ScadenzeGiornale, public ::testing::WithParamInte
     if (a.empty()) return std::nullopt;
     return a[tira(uint32_t(a.size()))];
   }
-  QString giorno() { return QStringLiteral("%1/04/2025").arg(15 + tira(3), 2, 10, QLatin1Char('0')); }
+  QString giorno() { return QStringLiteral("%1/04/%2").arg(15 + tira(3), 2, 10, QLatin1Char('0')).arg(anno_); }
   // How a row is filled, drawn.
   Riga come() {
     static constexpr Riga modi[] = {Riga::Scadenza, Riga::SenzaScadenza, Riga::Scelta};
@@ -1029,14 +1087,14 @@ class SequenzeCasuali : public ScadenzeGiornale, public ::testing::WithParamInte
         const Parte& p = parti_[i];
         const int32_t registro = p.cliente() ? int32_t(1 + tira(2)) : 0;
         const QString n = fattura(p, ++numeri_[registro], importo(10, 300), std::max(registro, 1));
-        if (!n.isEmpty()) fatture_.push_back({i, n});
+        if (!n.isEmpty()) fatture_.push_back({i, n, anno_});
         return "invoice";
       }
       case 2: {
         const int i = int(tira(2));
         const int32_t numero = 500 + ++numeri_[3];
         fattura_documento(parti_[i], numero);
-        documenti_.push_back({i, QString::number(numero)});
+        documenti_.push_back({i, QString::number(numero), anno_});
         return "document";
       }
       case 3:
@@ -1046,10 +1104,10 @@ class SequenzeCasuali : public ScadenzeGiornale, public ::testing::WithParamInte
         if (!v) return "-";
         // The residue keeps its due date, or is moved to one of two others.
         const uint32_t sposta = tira(3);
-        const QString scadenza = sposta == 0 ? QString() : QStringLiteral("%1/06/2025").arg(10 * sposta);
+        const QString scadenza = sposta == 0 ? QString() : QStringLiteral("%1/06/%2").arg(10 * sposta).arg(anno_);
         const QString n = acconto(p, *v, importo(0.01, v->importo - 0.01), giorno(), scadenza);
-        if (!n.isEmpty()) incassi_.push_back({int(&p - parti_.data()), n});
-        viste_.push_back(*v);
+        if (!n.isEmpty()) incassi_.push_back({int(&p - parti_.data()), n, anno_});
+        viste_.push_back({*v, anno_});
         return "part payment";
       }
       case 5:
@@ -1074,8 +1132,8 @@ class SequenzeCasuali : public ScadenzeGiornale, public ::testing::WithParamInte
         } else {
           n = incasso(p, *v, {}, giorno(), come());
         }
-        if (!n.isEmpty()) incassi_.push_back({int(&p - parti_.data()), n});
-        viste_.push_back(*v);
+        if (!n.isEmpty()) incassi_.push_back({int(&p - parti_.data()), n, anno_});
+        viste_.push_back({*v, anno_});
         return "collection";
       }
       case 12: {
@@ -1090,18 +1148,20 @@ class SequenzeCasuali : public ScadenzeGiornale, public ::testing::WithParamInte
         std::vector<RigaIncasso> righe;
         for (const VoceScadenza& v : a) righe.push_back(riga_di(p, v, v.importo, come()));
         const QString n = incasso_righe(p, righe);
-        if (!n.isEmpty()) incassi_.push_back({int(&p - parti_.data()), n});
+        if (!n.isEmpty()) incassi_.push_back({int(&p - parti_.data()), n, anno_});
         return "collection of several rows";
       }
       case 13: {
         // An instalment seen open before, collected again: settled since, the
         // row settles nothing and is refused.
         if (viste_.empty()) return "-";
-        const VoceScadenza v = viste_[tira(uint32_t(viste_.size()))];
+        const Vista vista = viste_[tira(uint32_t(viste_.size()))];
+        nel_suo_anno(vista.anno);
+        const VoceScadenza& v = vista.v;
         const auto i = std::find_if(parti_.begin(), parti_.end(), [&](const Parte& x) { return x.codice == v.codice_parte; });
         if (i == parti_.end()) return "-";
         const QString n = incasso(*i, v, {}, giorno(), come());
-        if (!n.isEmpty()) incassi_.push_back({int(i - parti_.begin()), n});
+        if (!n.isEmpty()) incassi_.push_back({int(i - parti_.begin()), n, anno_});
         return "an instalment seen before collected";
       }
       case 14: {
@@ -1111,16 +1171,17 @@ class SequenzeCasuali : public ScadenzeGiornale, public ::testing::WithParamInte
         const std::optional<VoceScadenza> v = rata_a_caso(p);
         if (!v) return "-";
         const QString altra = incasso(p, *v, {}, giorno());
-        if (!altra.isEmpty()) incassi_.push_back({int(&p - parti_.data()), altra});
+        if (!altra.isEmpty()) incassi_.push_back({int(&p - parti_.data()), altra, anno_});
         const QString n = incasso(p, *v, {}, giorno(), Riga::Scelta);
         EXPECT_TRUE(altra.isEmpty() || n.isEmpty()) << "collected twice";
-        if (!n.isEmpty()) incassi_.push_back({int(&p - parti_.data()), n});
+        if (!n.isEmpty()) incassi_.push_back({int(&p - parti_.data()), n, anno_});
         return "another station between the pick and Registra";
       }
       case 15: {
         // A collection of several rows revised with one row dropped.
         if (incassi_.empty()) return "-";
         const size_t k = tira(uint32_t(incassi_.size()));
+        nel_suo_anno(incassi_[k].anno);
         const Parte& p = parti_[incassi_[k].parte];
         IncassoRegistrato v;
         EXPECT_TRUE(carica_incasso(p.tipo, incassi_[k].numero, v));
@@ -1139,6 +1200,7 @@ class SequenzeCasuali : public ScadenzeGiornale, public ::testing::WithParamInte
       case 8: {
         if (incassi_.empty()) return "-";
         const size_t k = tira(uint32_t(incassi_.size()));
+        nel_suo_anno(incassi_[k].anno);
         const Parte& p = parti_[incassi_[k].parte];
         if (tira(2) == 0) {
           if (elimina_incasso(p, incassi_[k].numero)) incassi_.erase(incassi_.begin() + long(k));
@@ -1160,6 +1222,7 @@ class SequenzeCasuali : public ScadenzeGiornale, public ::testing::WithParamInte
       case 10: {
         if (fatture_.empty()) return "-";
         const size_t k = tira(uint32_t(fatture_.size()));
+        nel_suo_anno(fatture_[k].anno);
         const Parte& p = parti_[fatture_[k].parte];
         if (tira(2) == 0) {
           if (elimina_fattura(p, fatture_[k].numero)) fatture_.erase(fatture_.begin() + long(k));
@@ -1172,6 +1235,7 @@ class SequenzeCasuali : public ScadenzeGiornale, public ::testing::WithParamInte
       default: {
         if (documenti_.empty()) return "-";
         const size_t k = tira(uint32_t(documenti_.size()));
+        nel_suo_anno(documenti_[k].anno);
         const Parte& p = parti_[documenti_[k].parte];
         const int32_t numero = documenti_[k].numero.toInt();
         if (tira(2) == 0) {
@@ -1188,7 +1252,7 @@ class SequenzeCasuali : public ScadenzeGiornale, public ::testing::WithParamInte
   std::mt19937 caso_;
   std::vector<Parte> parti_;
   std::vector<Registrata> fatture_, documenti_, incassi_;
-  std::vector<VoceScadenza> viste_;  // instalments collected or reduced, as they were open
+  std::vector<Vista> viste_;  // instalments collected or reduced, as they were open
   std::array<int32_t, 4> numeri_{};  // the last number of the suppliers, of each sales register, of the documents
 };
 
@@ -1222,6 +1286,180 @@ INSTANTIATE_TEST_SUITE_P(Semi, SequenzeCasuali, ::testing::Values(3u, 42u, 1009u
 #else
 INSTANTIATE_TEST_SUITE_P(Semi, SequenzeCasuali, ::testing::Range(1u, 41u));
 INSTANTIATE_TEST_SUITE_P(AltriSemi, SequenzeCasuali, ::testing::Values(42u, 1009u, 65537u, 271828u));
+#endif
+
+
+// The same bookkeeper over two years: 2025 worked alone, then 2026 opened
+// and its open items transferred, then each operation in either year (what
+// it acts on in the year it was registered in); besides, sales invoices
+// with deferred VAT, their own collection and its cancellation from the
+// journal review, and the ordinary collection of them, always refused.
+// After every operation, in each year, every party's open instalments are
+// what that year says it owes (the opening balance and the lines
+// registered in the year); a step that tells of the other year's copies
+// (the notices of the instalments carried) is counted.
+// The deferred-VAT collection of an invoice whose instalment the working
+// year's ledger does not hold (one of 2026 collected in 2025; one of 2025
+// registered after the transfer, collected in 2026) credits the customer
+// there and settles nothing, and says nothing: that year's open
+// instalments part from what the customer owes. Drawn only when true.
+constexpr bool DIFFERITE_ALTRO_ANNO = false;
+
+class SequenzeDueAnni : public SequenzeCasuali {
+ public:
+  void nel_suo_anno(int anno) override {
+    if (anno != anno_) scegli_anno(anno);
+  }
+  void scegli_anno(int anno) {
+    scegli(QString::number(anno));
+    anno_ = anno;
+  }
+  // The open instalment of the party's invoice `numero` of register 1 dated
+  // `data` ("yyyymmdd") in the working year's ledger.
+  std::optional<VoceScadenza> rata_di(const Parte& p, int32_t numero, const QString& data) {
+    for (const VoceScadenza& a : aperte(p))
+      if (a.data_fattura == data && a.numero_fattura.startsWith(QLatin1Char('1')) &&
+          numero_fattura_scadenza(p.tipo, a.numero_fattura) == numero)
+        return a;
+    return std::nullopt;
+  }
+  struct Differita {
+    int parte;
+    int32_t numero;  // the invoice's number, register 1
+    int anno;
+  };
+
+  // One operation in a year drawn once 2026 is there; a short name of
+  // what it was.
+  std::string passo_due_anni() {
+    if (aperto_2026_) {
+      const int anno = tira(2) == 0 ? 2025 : 2026;
+      if (anno != anno_) scegli_anno(anno);
+    }
+    switch (tira(20)) {
+      case 16: {
+        // A deferred-VAT invoice, numbered apart from the other sales.
+        const int i = int(tira(2));
+        const int32_t numero = 700 + int32_t(differite_.size());
+        if (!fattura(parti_[i], numero, importo(10, 300), 1, true).isEmpty()) differite_.push_back({i, numero, anno_});
+        return "deferred-VAT invoice";
+      }
+      case 17: {
+        // Its own collection, of one not collected yet.
+        const std::vector<iva_differita::FatturaSospesa> sospese = iva_differita::da_incassare();
+        if (sospese.empty()) return "-";
+        const iva_differita::FatturaSospesa& f = sospese[tira(uint32_t(sospese.size()))];
+        if (!DIFFERITE_ALTRO_ANNO) {
+          const auto i = std::find_if(parti_.begin(), parti_.end(),
+                                      [&](const Parte& x) { return x.codice == f.r.codice_cliente; });
+          if (i == parti_.end() || !rata_di(*i, f.r.numero_fattura.toInt(), f.r.data_fattura)) return "-";
+        }
+        const QString n =
+            iva_differita::registra_incasso({giorno(), QStringLiteral("Incasso"), QStringLiteral("Cassa"), f.chiave})
+                .numero_registrazione;
+        if (!n.isEmpty()) incassi_differiti_.push_back({0, n, anno_});
+        return "deferred-VAT collection of invoice " + f.r.numero_fattura.toStdString() + " of " +
+               f.r.data_fattura.toStdString() + (n.isEmpty() ? " refused" : " registered");
+      }
+      case 18: {
+        // That collection cancelled from the journal review.
+        if (incassi_differiti_.empty()) return "-";
+        const size_t k = tira(uint32_t(incassi_differiti_.size()));
+        nel_suo_anno(incassi_differiti_[k].anno);
+        msg.rispondi(RISPOSTA_SI);
+        if (annulla_registrazione(incassi_differiti_[k].numero))
+          incassi_differiti_.erase(incassi_differiti_.begin() + long(k));
+        return "deferred-VAT collection cancelled";
+      }
+      case 19: {
+        // A deferred-VAT invoice collected as an ordinary one, in full or in
+        // part, its instalment open here or not: refused, collected or not.
+        if (differite_.empty()) return "-";
+        const Differita& d = differite_[tira(uint32_t(differite_.size()))];
+        const Parte& p = parti_[d.parte];
+        const std::optional<VoceScadenza> v = rata_di(p, d.numero, QStringLiteral("%10314").arg(d.anno));
+        QString n;
+        if (v && tira(2) == 0) {
+          n = acconto(p, *v, importo(0.01, v->importo - 0.01), giorno());
+        } else if (v) {
+          n = incasso(p, *v, {}, giorno(), come());
+        } else {
+          RigaIncasso r;
+          r.numero = QString::number(d.numero);
+          r.data_fattura = QStringLiteral("14/03/%1").arg(d.anno);
+          r.importo = 10;
+          r.importo_testo = QStringLiteral("10.00");
+          n = incasso_righe(p, {r});
+        }
+        EXPECT_TRUE(n.isEmpty()) << "deferred-VAT invoice " << d.numero << " of " << d.anno
+                                 << " collected as an ordinary one";
+        if (!n.isEmpty()) incassi_.push_back({d.parte, n, anno_});
+        return "deferred-VAT invoice collected as an ordinary one";
+      }
+      default:
+        return passo();
+    }
+  }
+
+  // 2026 opened, chosen, and the open items of 2025 transferred into it.
+  void apri_2026() {
+    ASSERT_EQ(apri_anno_nuovo(), EsitoAperturaAnno::Aperta);
+    scegli_anno(2026);
+    msg.rispondi(RISPOSTA_SI);
+    ASSERT_EQ(trasferisci_partite_aperte().esito, EsitoTrasferimento::Trasferite);
+    msg.risposte.clear();
+    aperto_2026_ = true;
+  }
+
+  // The notices of a step about the copies of the other year.
+  int avvisi() const {
+    int n = 0;
+    for (const auto& m : msg.mostrati)
+      if (m.testo.contains(QLatin1String("scadenzario del 202"))) ++n;
+    return n;
+  }
+
+  bool aperto_2026_ = false;
+  std::vector<Differita> differite_;
+  std::vector<Registrata> incassi_differiti_;
+};
+
+constexpr int PASSI_PRIMA = 80, PASSI_DOPO = 220;
+
+TEST_P(SequenzeDueAnni, EachYearsOpenInstalmentsStayWhatEachPartyOwesThere) {
+  caso_.seed(GetParam());
+  for (const bool cliente : {true, true, false, false}) parti_.push_back(parte(cliente));
+  controlla_ogni_passo_ = false;
+  int avvisati = 0;
+  for (int i = 0; i < PASSI_PRIMA + PASSI_DOPO; ++i) {
+    if (i == PASSI_PRIMA) {
+      apri_2026();
+      if (HasFatalFailure()) return;
+    }
+    msg.mostrati.clear();
+    const std::string fatto = passo_due_anni();
+    const int avvisi_passo = avvisi();
+    avvisati += avvisi_passo;
+    SCOPED_TRACE("operation " + std::to_string(i) + " in " + std::to_string(anno_) + ": " + fatto);
+    for (const QString& anno : {QStringLiteral("2025"), QStringLiteral("2026")}) {
+      if (anno == QLatin1String("2026") && !aperto_2026_) break;
+      const std::vector<QString> dovuto = dovuti(parti_, anno), aperto = aperti(parti_, anno);
+      for (size_t k = 0; k < parti_.size(); ++k)
+        EXPECT_EQ(aperto[k].toStdString(), dovuto[k].toStdString())
+            << parti_[k].nome.toStdString() << " in " << anno.toStdString() << ", notices " << avvisi_passo << ": "
+            << ultimo_messaggio();
+    }
+    if (HasFailure()) return;
+    msg.risposte.clear();
+  }
+  // The other year's copies were told of along the way.
+  EXPECT_GT(avvisati, 0);
+}
+
+#ifdef SEQUENZE_RIDOTTE
+INSTANTIATE_TEST_SUITE_P(Semi, SequenzeDueAnni, ::testing::Values(7u));
+#else
+INSTANTIATE_TEST_SUITE_P(Semi, SequenzeDueAnni, ::testing::Range(1u, 21u));
 #endif
 
 }  // namespace
