@@ -18,6 +18,7 @@
 #include "duedates/rate_riportate.h"
 #include "journal/registrazione_giornale.h"
 #include "platform/recman/registrazione.h"
+#include <algorithm>
 #include <functional>
 
 namespace tarvo::iva_differita {
@@ -207,6 +208,37 @@ bool scrivi_incasso(const Incasso& d, const QString& codice_conto, EsitoIncasso&
   t.registro_iva = f.registro;
   t.iva_sospesa = 2;
   if (!rate_da_incassare(f, segnate)) return false;
+  // The archive of these invoices is the company's, for every year: the
+  // collection credits the customer in the working year, which must hold
+  // the invoice (its instalments, or its open item in the journal) and not
+  // begin after the collection; else the customer would be credited there
+  // for an invoice that year does not owe, and nothing settled.
+  if (t.data_registrazione < f.data_fattura) {
+    messaggi().beep();
+    mostra_messaggio(QStringLiteral("La data dell'incasso è precedente alla data della fattura."), 48,
+                     QStringLiteral("Errore"));
+    e.campo = CampoIncasso::text1;
+    return false;
+  }
+  if (segnate.empty()) {
+    std::vector<RecMovContabili> righe;
+    if (!leggi_righe_partita(f.codice_cliente + f.data_fattura + QStringLiteral("0") + f.numero_fattura,
+                             POS_INCASSO_ORDINARIO, righe))
+      return false;
+    const bool nel_giornale = std::any_of(righe.begin(), righe.end(), [&](const RecMovContabili& r) {
+      return r.codice_conto == f.codice_cliente && r.tipo_movimento != QLatin1String("if");
+    });
+    if (!nel_giornale) {
+      messaggi().beep();
+      mostra_messaggio(QStringLiteral("La fattura n. %1 del %2 non è nel giornale né nello scadenzario dell'anno "
+                                      "%3: l'incasso non è stato registrato.")
+                           .arg(numero_senza_zeri(f.numero_fattura).trimmed(), data_differita(f.data_fattura),
+                                anno_lavoro),
+                       48, QStringLiteral("Errore"));
+      e.campo = CampoIncasso::List1;
+      return false;
+    }
+  }
   // What it settles, kept on its first line: its cancellation gives back
   // those instalments alone.
   RateRegistrazione record;

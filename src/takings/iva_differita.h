@@ -76,7 +76,14 @@ struct EsitoIncasso {
 // there and does not open is told, naming its file, and refuses as well.
 // The invoice is read again
 // and must still be there and not collected ("La fattura risulta già
-// incassata." otherwise: another station collected it meanwhile); one
+// incassata." otherwise: another station collected it meanwhile), not dated
+// after the collection ("La data dell'incasso è precedente alla data della
+// fattura."), and of the working year's books: with an open instalment in
+// its ledger, or its open item in its journal ("La fattura n. … del … non è
+// nel giornale né nello scadenzario dell'anno …: l'incasso non è stato
+// registrato."; the archive of these invoices is the company's, and
+// another year's invoice would credit the customer where it owes nothing
+// of it); one
 // registration of kind "if", every line marked 2, writes: the account
 // debited and the customer credited with the total under the invoice's open
 // item, "00025" debited and "00012" credited with the VAT; the invoice's
