@@ -1303,7 +1303,7 @@ INSTANTIATE_TEST_SUITE_P(AltriSemi, SequenzeCasuali, ::testing::Values(42u, 1009
 // registered after the transfer, collected in 2026) credits the customer
 // there and settles nothing, and says nothing: that year's open
 // instalments part from what the customer owes. Drawn only when true.
-constexpr bool DIFFERITE_ALTRO_ANNO = false;
+constexpr bool DIFFERITE_ALTRO_ANNO = true;
 
 class SequenzeDueAnni : public SequenzeCasuali {
  public:
