@@ -1298,12 +1298,11 @@ INSTANTIATE_TEST_SUITE_P(AltriSemi, SequenzeCasuali, ::testing::Values(42u, 1009
 // what that year says it owes (the opening balance and the lines
 // registered in the year); a step that tells of the other year's copies
 // (the notices of the instalments carried) is counted.
-// The deferred-VAT collection of an invoice whose instalment the working
-// year's ledger does not hold (one of 2026 collected in 2025; one of 2025
-// registered after the transfer, collected in 2026) credits the customer
-// there and settles nothing, and says nothing: that year's open
-// instalments part from what the customer owes. Drawn only when true.
-constexpr bool DIFFERITE_ALTRO_ANNO = true;
+// The deferred-VAT collection is drawn of any invoice not collected yet,
+// also one whose instalment the working year's ledger does not hold (one of
+// 2026 collected in 2025; one of 2025 registered after the transfer,
+// collected in 2026): it is refused there, rather than credit the customer
+// in a year that does not owe it and settle nothing.
 
 class SequenzeDueAnni : public SequenzeCasuali {
  public:
@@ -1349,11 +1348,6 @@ class SequenzeDueAnni : public SequenzeCasuali {
         const std::vector<iva_differita::FatturaSospesa> sospese = iva_differita::da_incassare();
         if (sospese.empty()) return "-";
         const iva_differita::FatturaSospesa& f = sospese[tira(uint32_t(sospese.size()))];
-        if (!DIFFERITE_ALTRO_ANNO) {
-          const auto i = std::find_if(parti_.begin(), parti_.end(),
-                                      [&](const Parte& x) { return x.codice == f.r.codice_cliente; });
-          if (i == parti_.end() || !rata_di(*i, f.r.numero_fattura.toInt(), f.r.data_fattura)) return "-";
-        }
         const QString n =
             iva_differita::registra_incasso({giorno(), QStringLiteral("Incasso"), QStringLiteral("Cassa"), f.chiave})
                 .numero_registrazione;

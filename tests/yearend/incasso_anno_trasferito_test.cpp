@@ -665,6 +665,27 @@ INSTANTIATE_TEST_SUITE_P(
                                       "con la registrazione n. %1 dell'anno 2026, che non ne ha reso esigibile "
                                       "l'Iva: per registrarne qui l'incasso eliminare prima quella registrazione."),
                     12200},
+        // The archive of deferred-VAT invoices is the company's: a
+        // collection dated before the invoice, or in a year whose books hold
+        // it nowhere (its copy in 2026 gone, as for an invoice registered
+        // after the transfer), is refused rather than credit the customer
+        // for nothing settled.
+        CasoDifferitaDueAnni{"DifferitaPrimaDellaFattura", [](AnnoTrasferito&) {},
+                    [](AnnoTrasferito&) { return !AnnoTrasferito::incasso_differito("01/03/2025").isEmpty(); },
+                    false, QString::fromUtf8("La data dell'incasso è precedente alla data della fattura."), 24400},
+        CasoDifferitaDueAnni{"Differita2026SenzaLaCopia",
+                    [](AnnoTrasferito& f) {
+                      f.scegli_anno("2026");
+                      for (const VoceScadenza& v : partite_aperte(TipoIncasso::Incasso, "00200"))
+                        if (v.numero_fattura.endsWith("9")) {
+                          ASSERT_TRUE(elimina_scadenza(Scadenzario::ClientiRd, v.chiave));
+                        }
+                    },
+                    [](AnnoTrasferito&) { return !AnnoTrasferito::incasso_differito("15/01/2026").isEmpty(); },
+                    false,
+                    QString::fromUtf8("La fattura n. 9 del 10/03/2025 non è nel giornale né nello scadenzario "
+                                      "dell'anno 2026: l'incasso non è stato registrato."),
+                    12200},
         // Controls: invoice 7 collected in 2026 after invoice 9 in 2025;
         // the deferred-VAT collection in 2026 of invoice 9, nothing collected
         // in 2025.
