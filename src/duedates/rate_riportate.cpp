@@ -75,16 +75,17 @@ vmx::Status scorri_parte_scadenza(vmx::Handle h, const VoceScadenza& v, Visita v
   return st;
 }
 
-// The open copy, in the next year's ledger `h`, of instalment `v`: one of
-// its party due on its due date with its invoice number and date, not among
-// `prese`; of those, one of the same amount first. OK when the walk was read
-// whole (with or without a copy), the failed read's status otherwise.
+// The open copy (or, `aperta` false, a settled one), in the next year's
+// ledger `h`, of instalment `v`: one of its party due on its due date with
+// its invoice number and date, not among `prese`; of those, one of the same
+// amount first. OK when the walk was read whole (with or without a copy),
+// the failed read's status otherwise.
 template <typename Rec>
 vmx::Status copia_aperta(vmx::Handle h, const VoceScadenza& v, const std::vector<QString>& prese,
-                         std::optional<VoceScadenza>& copia) {
+                         std::optional<VoceScadenza>& copia, bool aperta = true) {
   copia.reset();
   return scorri_parte_scadenza<Rec>(h, v, [&](const VoceScadenza& c) {
-    if (!c.aperta() || c.numero_fattura != v.numero_fattura || c.data_fattura != v.data_fattura ||
+    if (c.aperta() != aperta || c.numero_fattura != v.numero_fattura || c.data_fattura != v.data_fattura ||
         std::find(prese.begin(), prese.end(), c.chiave) != prese.end())
       return true;
     if (!copia || (stesso_importo(c.importo, v.importo) && !stesso_importo(copia->importo, v.importo))) copia = c;
@@ -210,18 +211,28 @@ Riporto riporto_fatto(const QString& anno, const QString& conseguenza) {
 // is not there open or is lower. False when a read failed (reported).
 template <typename Rec>
 bool confronta_successivo(Scadenzario s, vmx::Handle h, const std::vector<CambioRata>& cambi, QStringList& ridotte,
-                          QStringList& riaperte) {
+                          QStringList& riaperte, QStringList& doppie) {
   const QString anno = anno_successivo();
   const int16_t archivio = registro_scadenze(s).archivio;
   std::vector<QString> prese;
-  auto copia_di = [&](const VoceScadenza& v, std::optional<VoceScadenza>& copia) {
-    return esito_archivio(copia_aperta<Rec>(h, v, prese, copia), OP_LETTURA, archivio, POS_SCADENZARIO_SUCCESSIVO);
+  auto copia_di = [&](const VoceScadenza& v, std::optional<VoceScadenza>& copia, bool aperta = true) {
+    return esito_archivio(copia_aperta<Rec>(h, v, prese, copia, aperta), OP_LETTURA, archivio,
+                          POS_SCADENZARIO_SUCCESSIVO);
   };
   for (const CambioRata& c : cambi) {
     std::optional<VoceScadenza> copia;
     if (ridotta(c)) {
       if (!copia_di(*c.prima, copia)) return false;
-      if (!copia) continue;
+      if (!copia) {
+        // Its copy settled there since: collected (paid) in both years.
+        if (!copia_di(*c.prima, copia, false)) return false;
+        if (!copia) continue;
+        prese.push_back(copia->chiave);
+        doppie << riga_rata(s, *c.prima, copia->data_scadenza, copia->importo) +
+                      QStringLiteral(": nel %1 saldata il %2, nel %3 %4")
+                          .arg(anno, data_in_chiaro(copia->data_saldo), anno_lavoro, esito_in_chiaro(c.dopo));
+        continue;
+      }
       prese.push_back(copia->chiave);
       // A copy already brought to what the working year leaves open.
       if (c.dopo && c.dopo->aperta() && stesso_importo(copia->importo, c.dopo->importo) &&
@@ -259,9 +270,10 @@ void avvisa_anno_successivo(Scadenzario s, const std::vector<CambioRata>& cambi)
                                   POS_SCADENZARIO_SUCCESSIVO, conseguenza);
     return;
   }
-  QStringList ridotte, riaperte;
-  const bool letto = clienti ? confronta_successivo<RecScadClientiRd>(s, scadenzario.handle(), cambi, ridotte, riaperte)
-                             : confronta_successivo<RecScadFornitori>(s, scadenzario.handle(), cambi, ridotte, riaperte);
+  QStringList ridotte, riaperte, doppie;
+  const bool letto =
+      clienti ? confronta_successivo<RecScadClientiRd>(s, scadenzario.handle(), cambi, ridotte, riaperte, doppie)
+              : confronta_successivo<RecScadFornitori>(s, scadenzario.handle(), cambi, ridotte, riaperte, doppie);
   if (!letto) {
     avvisa_non_controllate(anno);
     return;
@@ -272,6 +284,12 @@ void avvisa_anno_successivo(Scadenzario s, const std::vector<CambioRata>& cambi)
                                  "ridotto nel %2:\n%3\nNell'anno %1 eliminare con \"Variazione scadenzario\" le rate "
                                  "saldate e portare al residuo quelle ridotte, perché non siano %4 due volte."),
                   anno, ridotte, clienti ? QStringLiteral("incassate") : QStringLiteral("pagate"));
+  if (!doppie.isEmpty())
+    mostra_avviso(QStringLiteral("Il trasferimento delle partite aperte all'anno %1 è già stato effettuato: queste "
+                                 "rate, che la registrazione ha saldato o ridotto nel %2, sono già state saldate "
+                                 "nello scadenzario del %1:\n%3\nLe fatture risultano %4 in entrambi gli anni: "
+                                 "eliminare la registrazione di uno dei due anni."),
+                  anno, doppie, clienti ? QStringLiteral("incassate") : QStringLiteral("pagate"));
   if (!riaperte.isEmpty())
     mostra_avviso(QStringLiteral("Il trasferimento delle partite aperte all'anno %1 è già stato effettuato: queste "
                                  "rate, che la registrazione ha riaperto, aumentato o aggiunto nel %2, non sono aperte "

@@ -379,9 +379,15 @@ class DueAnni : public AnnoTrasferito {
 // The notices, by the letter of a case's expectations: 'd' copies still
 // open there of what 2025 settled, reduced or deleted; 'r' what 2025
 // opened again or made and 2026 lacks; 'p' copies 2026 collects or pays
-// that 2025 settled.
+// that 2025 settled; '2' copies 2026 settled of what 2025 settles or reduces.
 QString avviso(char tipo, const char* righe, TipoIncasso t) {
   const bool clienti = t == TipoIncasso::Incasso;
+  if (tipo == '2')
+    return QString::fromUtf8("Il trasferimento delle partite aperte all'anno 2026 è già stato effettuato: queste "
+                             "rate, che la registrazione ha saldato o ridotto nel 2025, sono già state saldate nello "
+                             "scadenzario del 2026:\n%1\nLe fatture risultano %2 in entrambi gli anni: eliminare la "
+                             "registrazione di uno dei due anni.")
+        .arg(QString::fromUtf8(righe), clienti ? "incassate" : "pagate");
   if (tipo == 'd')
     return QString::fromUtf8("Il trasferimento delle partite aperte all'anno 2026 è già stato effettuato: nello "
                              "scadenzario del 2026 restano aperte queste rate, che la registrazione ha saldato o "
@@ -541,6 +547,28 @@ INSTANTIATE_TEST_SUITE_P(
                     }),
                     {{'p', "- Fornitore Tre, fattura n. 7 del 10/03/2025, scadenza 31/01/2026, 122,00: nel 2025 "
                            "saldata"}},
+                    0},
+        // The other way round: the copy collected (paid) in 2026 first, then
+        // the instalment in 2025.
+        CasoDueAnni{"IncassataPrimaNel2026", INC, {}, true,
+                    [](DueAnni& f) {
+                      f.scegli_anno("2026");
+                      if (!AnnoTrasferito::salda(INC, "7", "15/01/2026").registrato) return false;
+                      f.scegli_anno("2025");
+                      return AnnoTrasferito::salda(INC, "7").registrato;
+                    },
+                    {{'2', "- Cliente Uno, fattura n. 7 del 10/03/2025, scadenza 31/01/2026, 122,00: nel 2026 "
+                           "saldata il 15/01/2026, nel 2025 saldata il 20/12/2025"}},
+                    12200},
+        CasoDueAnni{"PagataPrimaNel2026", PAG, {}, true,
+                    [](DueAnni& f) {
+                      f.scegli_anno("2026");
+                      if (!AnnoTrasferito::salda(PAG, "7", "15/01/2026").registrato) return false;
+                      f.scegli_anno("2025");
+                      return AnnoTrasferito::salda(PAG, "7").registrato;
+                    },
+                    {{'2', "- Fornitore Tre, fattura n. 7 del 10/03/2025, scadenza 31/01/2026, 122,00: nel 2026 "
+                           "saldata il 15/01/2026, nel 2025 saldata il 20/12/2025"}},
                     0}),
     [](const ::testing::TestParamInfo<CasoDueAnni>& i) { return std::string(i.param.nome); });
 
