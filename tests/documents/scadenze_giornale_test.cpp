@@ -364,50 +364,34 @@ class ScadenzeGiornale : public DocumentiFineAnno {
     return fatto;
   }
 
+  // Every record of archive `archivio` of 2025 rewritten as `cambia` leaves it.
+  template <typename R>
+  static void riscrivi_tutti(const char* archivio, const std::function<void(R&)>& cambia) {
+    vmx::Handle h = 0;
+    ASSERT_EQ(vmx::VmxOpen(nome_archivio_anno(archivio, QStringLiteral("2025")), 0, 3, h, QString()), vmx::OK);
+    std::vector<QString> chiavi;
+    vmx::VmxBOF(h, 0);
+    QString trovata, primaria;
+    QByteArray dati;
+    while (vmx::VmxGet(h, 0, vmx::GET_SUCCESSIVO, QString(), trovata, primaria, dati) == vmx::OK)
+      chiavi.push_back(primaria);
+    for (const QString& k : chiavi) {
+      R r;
+      ASSERT_EQ(leggi(h, 0, vmx::GET_UGUALE, k, r), vmx::OK);
+      R n = r;
+      cambia(n);
+      ASSERT_EQ(riscrivi(h, r, n), vmx::OK);
+    }
+    vmx::VmxClose(h);
+  }
   // The instalments and the registrations as files stored before they kept
   // what each registration did to the ledger.
   static void dimentica_registrazioni() {
-    {
-      vmx::Handle h = 0;
-      ASSERT_EQ(vmx::VmxOpen(nome_archivio_anno("mc", QStringLiteral("2025")), 0, 3, h, QString()), vmx::OK);
-      std::vector<QString> chiavi;
-      for (const auto& [k, r] : righe_giornale(QStringLiteral("2025")))
-        if (r.condizione_pagamento.startsWith(QLatin1String("rate:"))) chiavi.push_back(k);
-      for (const QString& k : chiavi) {
-        RecMovContabili r, n;
-        ASSERT_EQ(leggi(h, 0, vmx::GET_UGUALE, k, r), vmx::OK);
-        n = r;
-        n.condizione_pagamento.clear();
-        ASSERT_EQ(riscrivi(h, r, n), vmx::OK);
-      }
-      vmx::VmxClose(h);
-    }
-    for (const char* s : {"sd", "sf"}) {
-      vmx::Handle h = 0;
-      ASSERT_EQ(vmx::VmxOpen(nome_archivio_anno(s, QStringLiteral("2025")), 0, 3, h, QString()), vmx::OK);
-      std::vector<std::pair<QString, QByteArray>> tutte;
-      vmx::VmxBOF(h, 0);
-      QString trovata, primaria;
-      QByteArray dati;
-      while (vmx::VmxGet(h, 0, vmx::GET_SUCCESSIVO, QString(), trovata, primaria, dati) == vmx::OK)
-        tutte.emplace_back(primaria, dati);
-      for (const auto& [k, d] : tutte) {
-        if (QLatin1String(s) == QLatin1String("sd")) {
-          RecScadClientiRd r, n;
-          ASSERT_EQ(leggi(h, 0, vmx::GET_UGUALE, k, r), vmx::OK);
-          n = r;
-          n.registrazioni.clear();
-          ASSERT_EQ(riscrivi(h, r, n), vmx::OK);
-        } else {
-          RecScadFornitori r, n;
-          ASSERT_EQ(leggi(h, 0, vmx::GET_UGUALE, k, r), vmx::OK);
-          n = r;
-          n.registrazioni.clear();
-          ASSERT_EQ(riscrivi(h, r, n), vmx::OK);
-        }
-      }
-      vmx::VmxClose(h);
-    }
+    riscrivi_tutti<RecMovContabili>("mc", [](RecMovContabili& r) {
+      if (r.condizione_pagamento.startsWith(QLatin1String("rate:"))) r.condizione_pagamento.clear();
+    });
+    riscrivi_tutti<RecScadClientiRd>("sd", [](RecScadClientiRd& r) { r.registrazioni.clear(); });
+    riscrivi_tutti<RecScadFornitori>("sf", [](RecScadFornitori& r) { r.registrazioni.clear(); });
   }
 
   std::string ultimo_messaggio() const {
